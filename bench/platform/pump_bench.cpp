@@ -1,0 +1,39 @@
+// CPU time of a Qt-pump wait in which nothing happens: the wait must block, not spin.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+
+#include "platform/qt_pump.h"
+
+namespace {
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_IdleWait(benchmark::State& state) {
+  platform::QtPump pump;
+  const auto waitMs = platform::Tick(state.range(0));
+  double cpu = 0;
+  for (auto _ : state) {
+    double before = CpuSeconds();
+    pump.WaitFor([] { return false; }, waitMs);
+    cpu += CpuSeconds() - before;
+  }
+  state.counters["cpu_share"] = cpu / (double(waitMs) / 1000.0 * double(state.iterations()));
+  state.counters["cpu_ms_per_wait"] = cpu * 1000.0 / double(state.iterations());
+}
+BENCHMARK(BM_IdleWait)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

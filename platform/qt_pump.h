@@ -1,0 +1,45 @@
+#pragma once
+// The pump on Qt's event loop. Waits block in the event dispatcher until an event arrives or a
+// precise timer marks the deadline; they never spin a core.
+#include <QEventLoop>
+#include <QObject>
+#include <chrono>
+#include <map>
+
+#include "platform/pump.h"
+
+namespace platform {
+
+class QtPump : public QObject, public Pump {
+  Q_OBJECT
+ public:
+  QtPump();
+  ~QtPump() override;
+
+  Tick Now() const override;
+  void ProcessMessages() override;
+  bool WaitFor(const std::function<bool()>& done, Tick timeoutMs) override;
+  TimerId StartTimer(Tick intervalMs, Task task, bool repeat = true) override;
+  void StopTimer(TimerId id) override;
+  void Post(Task task) override;
+  void Run() override;
+  void Terminate() override;
+
+ protected:
+  void timerEvent(QTimerEvent* event) override;
+
+ private:
+  struct Timer {
+    Task task;
+    int qtId = 0;
+    bool repeat = false;
+    bool running = false;
+  };
+  std::map<TimerId, Timer> timers_;
+  std::map<int, TimerId> byQtId_;
+  TimerId nextId_ = 1;
+  int runDepth_ = 0;
+  QEventLoop* mainLoop_ = nullptr;
+};
+
+}  // namespace platform

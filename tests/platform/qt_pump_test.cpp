@@ -1,0 +1,49 @@
+#include "platform/qt_pump.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <ctime>
+
+using platform::QtPump;
+
+class QtPumpTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "qt_pump_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+  }
+  QtPump pump;
+};
+
+TEST_F(QtPumpTest, WaitEndsWhenAnEventMakesThePredicateTrue) {
+  bool echoed = false;
+  QTimer::singleShot(30, [&] { echoed = true; });
+  platform::Tick start = pump.Now();
+  EXPECT_TRUE(pump.WaitFor([&] { return echoed; }, 5000));
+  EXPECT_GE(platform::Elapsed(start, pump.Now()), 29u);
+}
+
+TEST_F(QtPumpTest, WaitTimesOutAndTimersAndPostsRun) {
+  int ticks = 0;
+  bool posted = false;
+  auto id = pump.StartTimer(5, [&] { ++ticks; });
+  pump.Post([&] { posted = true; });
+  EXPECT_FALSE(pump.WaitFor([] { return false; }, 60));
+  pump.StopTimer(id);
+  EXPECT_TRUE(posted);
+  EXPECT_GE(ticks, 3);
+  int frozen = ticks;
+  pump.Sleep(20);
+  EXPECT_EQ(ticks, frozen);
+}
+
+TEST_F(QtPumpTest, TerminateEndsRunAndWaits) {
+  pump.StartTimer(10, [&] { pump.Terminate(); }, false);
+  pump.Run();
+  EXPECT_TRUE(pump.Terminating());
+  EXPECT_FALSE(pump.WaitFor([] { return false; }, 5000));
+}
