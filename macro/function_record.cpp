@@ -1,0 +1,61 @@
+#include "macro/function_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/bytes.h"
+#include "common/utf16.h"
+
+namespace macro {
+
+std::uint16_t FunctionBlock::Word(std::size_t i) const {
+  return i < kMaxEvents ? bytes::GetU16(eventBytes + 2 * i) : 0;
+}
+
+void FunctionBlock::SetWord(std::size_t i, std::uint16_t word) {
+  if (i < kMaxEvents) bytes::PutU16(eventBytes + 2 * i, word);
+}
+
+std::span<const std::uint8_t> FunctionBlock::CountedEventBytes() const {
+  std::size_t count = std::min<std::size_t>(eventCount, kMaxEvents);
+  return {eventBytes, count * 2};
+}
+
+std::u16string FunctionRecord::Name() const { return utf16::ReadField(nameBytes, kNameChars); }
+
+void FunctionRecord::SetName(std::u16string_view name) {
+  utf16::WriteField(nameBytes, sizeof(nameBytes) / 2, name);
+}
+
+std::int32_t FunctionRecord::FixedDelay() const { return bytes::GetI32(fixedDelayBytes); }
+
+void FunctionRecord::SetFixedDelay(std::int32_t ms) {
+  bytes::PutU32(fixedDelayBytes, std::uint32_t(ms));
+}
+
+std::span<std::uint8_t> FunctionRecord::Bytes() { return bytes::Of(*this); }
+std::span<const std::uint8_t> FunctionRecord::Bytes() const { return bytes::Of(*this); }
+
+FunctionRecord ZeroRecord() {
+  FunctionRecord r;
+  std::memset(&r, 0, sizeof r);
+  return r;
+}
+
+FunctionRecord DefaultMacroRecord() {
+  FunctionRecord r = ZeroRecord();
+  r.repeatValue = 1;
+  r.recordingOptions = FunctionRecord::kRecordDelays | FunctionRecord::kRecordAfter;
+  r.SetFixedDelay(20);
+  r.repeatTimes = 1;
+  r.block.kind = std::uint8_t(FunctionKind::kMacro);
+  r.block.action = kAssignMacroAction;
+  r.block.repeatCount = 1;
+  return r;
+}
+
+bool operator==(const FunctionRecord& a, const FunctionRecord& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace macro
