@@ -1,0 +1,64 @@
+// The header texts of the main window for the current device, and the firmware announcement.
+#include "app/device_manager.h"
+#include "common/utf16.h"
+#include "common/version_text.h"
+#include "device/language_text.h"
+
+namespace app {
+
+namespace {
+
+// Language entries of the announcements.
+constexpr int kTextRequiredVersion = 226;  // "The version of the device at least required ..."
+constexpr int kTextOsUnsupported = 279;    // "The OS does not support some of this device!"
+
+std::u16string Version(std::uint16_t version) { return utf16::FromUtf8(VersionText(version)); }
+
+}  // namespace
+
+std::u16string DeviceManager::FirmwareText() const {
+  const device::TClassDevice* device = CurrentDevice();
+  if (device && !device->IsUsable() && !updatingFirmware_) return u"(Virtual Device)";
+  if (!device || device->hidVersion < 0) return u"---";
+  std::u16string text = Version(std::uint16_t(device->hidVersion));
+  if (device->HasSecondaryFirmware() &&
+      device->secondaryVersion >= 0)
+    text += u"-" + Version(std::uint16_t(device->secondaryVersion));
+  return text;
+}
+
+device::HeaderCaptions DeviceManager::HeaderCaptionTexts() const {
+  device::HeaderCaptions captions;
+  const std::u16string firmware = FirmwareText();
+  captions.swFwVersion =
+      (demoMode_ ? u"DEMO-SW" : u"SW") + std::u16string(u": ") + programVersion_ + u"   FW: " + firmware;
+  captions.hwVersion = u"FW: " + firmware;
+  int loaded = 0;
+  for (int i = 0; i < deviceCount_; ++i)
+    if (IsDevicePresent(DeviceAt(i), true)) ++loaded;
+  captions.deviceCycling = loaded > 1;
+  captions.updateTool = window_.UpdateOffered();
+  if (device::TClassDevice* device = CurrentDevice()) {
+    captions.deviceName = device::LanguageText(device->DisplayNameTextIndex());
+    captions.updateTool = captions.updateTool || (device->IsUsable() && device->SupportsFirmwareUpdate());
+    captions.deviceImageFile = device->DeviceImageFile();
+  }
+  return captions;
+}
+
+void DeviceManager::RefreshHeaderCaptions() { window_.ShowHeaderCaptions(HeaderCaptionTexts()); }
+
+void DeviceManager::AnnounceFirmware(device::TClassDevice& device) {
+  const std::u16string title = device::LanguageText(device.DisplayNameTextIndex());
+  if (!device.firmwareInRange) {
+    window_.MessageBox(title,
+                       device::LanguageText(kTextRequiredVersion) + u": " +
+                           Version(device.MinFirmwareVersion()) + u" - " +
+                           Version(device.MaxFirmwareVersion()),
+                       u"");
+  } else if (!device.IsSupported()) {
+    window_.MessageBox(title, device::LanguageText(kTextOsUnsupported), u"");
+  }
+}
+
+}  // namespace app
