@@ -47,6 +47,9 @@ class HidDevice {
   virtual bool ValueCapReportIds(HidReportType type, std::vector<std::uint8_t>& ids) const = 0;
   // Where the interface lives: "/dev/hidraw3" or the emulated bus's name for it.
   virtual std::string Path() const = 0;
+  // Why the program may not open this interface, naming it and telling how to grant access;
+  // empty when it may. Such an interface is listed but never claimed.
+  virtual std::string AccessProblem() const { return {}; }
 
   // Writes one output report (byte 0 the report ID). False on failure; `written` tells how many
   // bytes went out.
@@ -79,6 +82,9 @@ class HidController {
   virtual HidDevice* CheckOut(const Predicate& accept) = 0;
   // Releases a claimed interface; its input reports stop.
   virtual void CheckIn(HidDevice* device) = 0;
+  // What keeps interfaces out of reach (a node the user may not open, no device events), one
+  // sentence each, for the program and the tools to show; empty when nothing does.
+  virtual std::vector<std::string> Problems() const { return {}; }
 
  protected:
   void NotifyChange() {
