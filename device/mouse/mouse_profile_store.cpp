@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/ini_file.h"
 #include "common/paths.h"
 #include "device/mouse/profile_defaults.h"
 #include "device/mouse/profile_file.h"
@@ -17,8 +18,6 @@ MouseProfileStore::MouseProfileStore(int& activeProfile, int& currentProfile)
       currentProfile_(currentProfile) {
   for (int n = 0; n < kProfileCount; ++n) ResetProfile(Profile(n), n);
 }
-
-ClassConfig MouseProfileStore::ReadConfiguration() { return ReadClassConfig(kConfigFile); }
 
 int MouseProfileStore::CurrentIndex() const {
   return (currentProfile_ >= 0 && currentProfile_ < kProfileCount) ? currentProfile_ : 0;
@@ -93,7 +92,7 @@ void MouseProfileStore::SaveActiveProfileIndex(int index) {
   if (index < 0) index = CurrentIndex();
   if (index >= kProfileCount) return;
   activeProfile_ = index;
-  WriteActiveProfile(kConfigFile, index);
+  ini::WriteIntKey(paths::DataFile(kConfigFile), "Setting", "ActiveProfile", index, false);
 }
 
 bool MouseProfileStore::IsForeignFile(const fs::path& path) {
@@ -124,8 +123,8 @@ void MouseProfileStore::DeleteDataFiles() {
 }
 
 void MouseProfileStore::PublishBoundPrograms() {
-  if (!boundProgramSink_) return;
-  for (int n = 0; n < kProfileCount; ++n) boundProgramSink_(n, Profile(n).BoundProgram());
+  if (!boundPrograms_) return;
+  for (int n = 0; n < kProfileCount; ++n) (*boundPrograms_)[std::size_t(n)] = Profile(n).BoundProgram();
 }
 
 }  // namespace mouse

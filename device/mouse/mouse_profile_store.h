@@ -3,13 +3,13 @@
 // "config/Default5.VYK" in the data folder, the class configuration file
 // "vyk_mouse_config.ini", export and import of single profiles. The mouse class owns one store;
 // the profile indices stay fields of the class, which the store reads and updates in place.
+// (The class reads "VID", "PID" and "ActiveProfile" itself, as every device class does.)
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <string_view>
+#include <string>
 
-#include "device/mouse/class_config.h"
 #include "device/mouse/mouse_profile.h"
 
 namespace mouse {
@@ -18,18 +18,14 @@ class MouseProfileStore {
  public:
   static constexpr const char* kConfigFile = "vyk_mouse_config.ini";
 
-  // Called with each profile's bound program whenever the profiles were loaded, saved or one was
-  // imported, so the device's copies stay current.
-  using BoundProgramSink = std::function<void(int profile, std::u16string_view path)>;
+  using BoundPrograms = std::array<std::u16string, kProfileCount>;
 
   // `activeProfile` and `currentProfile` are the owning device's indices.
   MouseProfileStore(int& activeProfile, int& currentProfile);
 
-  // The construction step of the class: factory copy of the configuration file, then "VID",
-  // "PID" and "ActiveProfile" (see ReadClassConfig).
-  static ClassConfig ReadConfiguration();
-
-  void SetBoundProgramSink(BoundProgramSink sink) { boundProgramSink_ = std::move(sink); }
+  // The device's copies of the five bound programs, refreshed whenever the profiles were loaded,
+  // saved or one was imported.
+  void SetBoundProgramCopies(BoundPrograms* copies) { boundPrograms_ = copies; }
   // Called after a successful import through TransferProfile, to refresh the mouse pages.
   void SetImportedHandler(std::function<void()> handler) { imported_ = std::move(handler); }
 
@@ -85,7 +81,7 @@ class MouseProfileStore {
   std::unique_ptr<std::array<MouseProfile, kProfileCount>> profiles_;
   int& activeProfile_;
   int& currentProfile_;
-  BoundProgramSink boundProgramSink_;
+  BoundPrograms* boundPrograms_ = nullptr;
   std::function<void()> imported_;
 };
 

@@ -90,8 +90,8 @@ TEST_F(ProfileFiles, ExportAndImportCarryTheWholeRecord) {
   EXPECT_TRUE(store.TransferProfile(false, -1, file));
   ASSERT_EQ(fs::file_size(file), kFileSize);
 
-  std::array<std::u16string, 5> bound;
-  store.SetBoundProgramSink([&](int n, std::u16string_view path) { bound[n] = path; });
+  MouseProfileStore::BoundPrograms bound;
+  store.SetBoundProgramCopies(&bound);
   int refreshed = 0;
   store.SetImportedHandler([&] { ++refreshed; });
   EXPECT_TRUE(store.TransferProfile(true, 4, file));
@@ -113,19 +113,16 @@ TEST_F(ProfileFiles, ExportAndImportCarryTheWholeRecord) {
 }
 
 TEST_F(ProfileFiles, LoadAndSaveRefreshTheBoundProgramCopies) {
-  std::array<std::u16string, 5> bound;
-  int calls = 0;
-  store.SetBoundProgramSink([&](int n, std::u16string_view path) {
-    bound[n] = path;
-    ++calls;
-  });
+  MouseProfileStore::BoundPrograms bound;
+  bound.fill(u"stale");
+  store.SetBoundProgramCopies(&bound);
   store.Profile(0).SetBoundProgram(u"/opt/a");
   store.SaveProfileFiles(0);
   EXPECT_EQ(bound[0], u"/opt/a");
+  EXPECT_EQ(bound[1], u"");
+  store.Profile(0).SetBoundProgram(u"/opt/unsaved");
   store.LoadProfileFiles(-1);
   EXPECT_EQ(bound[0], u"/opt/a");
-  EXPECT_EQ(bound[1], u"");
-  EXPECT_EQ(calls, 10);
 }
 
 TEST_F(ProfileFiles, AFileThatCannotBeWrittenIsSkippedAndTheRecordKept) {
@@ -135,39 +132,6 @@ TEST_F(ProfileFiles, AFileThatCannotBeWrittenIsSkippedAndTheRecordKept) {
   EXPECT_EQ(store.Profile(0).Name(), u"InMemory");
   store.ExportProfile(0, dir / "data" / "config" / "x.VYK");
   EXPECT_EQ(TempDir::Read(dir / "data" / "config"), "a file where the folder belongs");
-}
-
-TEST_F(ProfileFiles, ConfigurationIsCopiedOnceFromTheFactoryFile) {
-  TempDir::Write(dir / "res" / "vyk_mouse_config-set.ini", "[Setting]\nVID=1A2C\nPID=\nActiveProfile=3\n");
-  mouse::ClassConfig config = MouseProfileStore::ReadConfiguration();
-  EXPECT_EQ(config.vendorId, 0x1A2C);
-  EXPECT_EQ(config.productId, -1);
-  EXPECT_EQ(config.activeProfile, 3);
-  EXPECT_EQ(ConfigText(), "[Setting]\nVID=1A2C\nPID=FFFFFFFF\nActiveProfile=3\n");
-
-  // A changed factory file leaves the existing configuration untouched.
-  TempDir::Write(dir / "res" / "vyk_mouse_config-set.ini", "[Setting]\nVID=0001\n");
-  EXPECT_EQ(MouseProfileStore::ReadConfiguration().vendorId, 0x1A2C);
-  EXPECT_EQ(ConfigText(), "[Setting]\nVID=1A2C\nPID=FFFFFFFF\nActiveProfile=3\n");
-}
-
-TEST_F(ProfileFiles, ConfigurationDefaultsAndOutOfRangeProfile) {
-  // No file and no factory copy: nothing is read or written.
-  mouse::ClassConfig none = MouseProfileStore::ReadConfiguration();
-  EXPECT_EQ(none.vendorId, -1);
-  EXPECT_EQ(none.productId, -1);
-  EXPECT_EQ(none.activeProfile, 0);
-  EXPECT_FALSE(fs::exists(dir / "data" / "vyk_mouse_config.ini"));
-
-  // Missing keys are written back in their formats; a profile outside 0-4 counts as 0.
-  TempDir::Write(dir / "data" / "vyk_mouse_config.ini", "[Setting]\nActiveProfile=7\n");
-  mouse::ClassConfig config = MouseProfileStore::ReadConfiguration();
-  EXPECT_EQ(config.vendorId, -1);
-  EXPECT_EQ(config.activeProfile, 0);
-  EXPECT_EQ(ConfigText(), "[Setting]\nActiveProfile=7\nVID=FFFFFFFF\nPID=FFFFFFFF\n");
-
-  TempDir::Write(dir / "data" / "vyk_mouse_config.ini", "[Setting]\nVID=12G4\n");
-  EXPECT_THROW(MouseProfileStore::ReadConfiguration(), ini::ConversionError);
 }
 
 TEST_F(ProfileFiles, ActiveProfileIndexIsStoredForValidIndicesOnly) {
@@ -198,7 +162,7 @@ TEST_F(ProfileFiles, OnlyTheFiveProfileFilesAreNotForeign) {
 
 TEST_F(ProfileFiles, DeleteDataFilesKeepsTheFactoryCopy) {
   TempDir::Write(dir / "res" / "vyk_mouse_config-set.ini", "[Setting]\nVID=1209\n");
-  MouseProfileStore::ReadConfiguration();
+  TempDir::Write(dir / "data" / "vyk_mouse_config.ini", "[Setting]\nVID=1209\n");
   store.LoadProfileFiles(-1);
   TempDir::Write(dir / "data" / "config" / "vyk_mouse_config.ini", "not ours");
   TempDir::Write(dir / "data" / "config" / "macro.kiv", "other data");
@@ -215,8 +179,7 @@ TEST_F(ProfileFiles, DeleteDataFilesKeepsTheFactoryCopy) {
 TEST_F(ProfileFiles, DeleteDataFilesInAPortableFolder) {
   paths::SetRoots(dir.path(), dir.path());
   TempDir::Write(dir / "vyk_mouse_config-set.ini", "[Setting]\nVID=1209\n");
-  MouseProfileStore::ReadConfiguration();
-  ASSERT_TRUE(fs::exists(dir / "vyk_mouse_config.ini"));
+  TempDir::Write(dir / "vyk_mouse_config.ini", "[Setting]\nVID=1209\n");
   MouseProfileStore::DeleteDataFiles();
   EXPECT_FALSE(fs::exists(dir / "vyk_mouse_config.ini"));
   EXPECT_TRUE(fs::exists(dir / "vyk_mouse_config-set.ini"));
