@@ -58,4 +58,12 @@ bool operator==(const FunctionRecord& a, const FunctionRecord& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+void RefreshModifierFlags(FunctionRecord& record) {
+  if (record.block.Kind() != FunctionKind::kKeyCombination || record.block.eventCount < 4) return;
+  for (std::size_t i = 0; i < 4; ++i) {
+    record.modifiers[i] = (record.block.Word(i) & MacroEvent::kCodeMask) != 0 ? 1 : 0;
+  }
+  record.noModifier = 0;
+}
+
 }  // namespace macro

@@ -108,4 +108,9 @@ FunctionRecord ZeroRecord();
 
 bool operator==(const FunctionRecord& a, const FunctionRecord& b);
 
+// A key-combination record read from the mouse (four or more event words): modifier flag i (Ctrl,
+// Shift, Alt, Win) is set when event word i carries a key, and the no-modifier flag is cleared.
+// Other records are left alone.
+void RefreshModifierFlags(FunctionRecord& record);
+
 }  // namespace macro

@@ -89,3 +89,29 @@ TEST(MacroEvent, WordsEncodeAsDocumented) {
   EXPECT_EQ(MacroEvent(0xC3E8).DelayMs(), 1000);
   EXPECT_EQ(MacroEvent(0x6010).MouseButton(), MacroEvent::kForward);
 }
+
+TEST(FunctionRecord, ModifierFlagsFollowTheFirstFourWordsOfKeyCombinations) {
+  FunctionRecord r = macro::ZeroRecord();
+  r.block.kind = 3;
+  r.block.eventCount = 5;
+  r.noModifier = 1;
+  r.modifiers[0] = 1;
+  const std::uint16_t words[] = {0x0000, 0x00E1, 0xF000, 0x0800, 0x0004};
+  for (int i = 0; i < 5; ++i) r.block.SetWord(i, words[i]);
+  macro::RefreshModifierFlags(r);
+  EXPECT_EQ((std::vector<int>{r.modifiers[0], r.modifiers[1], r.modifiers[2], r.modifiers[3]}),
+            (std::vector<int>{0, 1, 0, 1}));  // only the low 12 bits count
+  EXPECT_EQ(r.noModifier, 0);
+
+  FunctionRecord fewWords = r;
+  fewWords.block.eventCount = 3;
+  fewWords.noModifier = 1;
+  FunctionRecord macroKind = r;
+  macroKind.block.kind = 8;
+  macroKind.noModifier = 1;
+  for (FunctionRecord* untouched : {&fewWords, &macroKind}) {
+    FunctionRecord before = *untouched;
+    macro::RefreshModifierFlags(*untouched);
+    EXPECT_EQ(*untouched, before);
+  }
+}
