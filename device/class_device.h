@@ -197,6 +197,8 @@ class TClassDevice {
   MainWindowPort& window_;
 
  private:
+  // The gap wait of one transfer, which ends when the device is re-attached after `generation`.
+  bool WaitTransferGap(int generation);
   void Detach();
   void ClearBoundApplications();
 };

@@ -12,22 +12,27 @@ namespace device {
 
 void TClassDevice::MarkTransferTime() { lastTransferTick = pump_.Now(); }
 
-bool TClassDevice::WaitTransferGap() {
-  auto stop = [this] {
-    return pump_.Terminating() || !IsUsable() || transferGeneration != attachGeneration ||
+bool TClassDevice::WaitTransferGap() { return WaitTransferGap(transferGeneration); }
+
+bool TClassDevice::WaitTransferGap(int generation) {
+  auto stop = [this, generation] {
+    return pump_.Terminating() || !IsUsable() || generation != attachGeneration ||
            platform::Elapsed(lastTransferTick, pump_.Now()) >= kTransferGapMs;
   };
   while (!stop()) {
     const platform::Tick passed = platform::Elapsed(lastTransferTick, pump_.Now());
     pump_.WaitFor(stop, kTransferGapMs - passed);
   }
-  return transferGeneration == attachGeneration && IsUsable();
+  return generation == attachGeneration && IsUsable();
 }
 
 bool TClassDevice::SendCommand(std::uint8_t command, std::uint16_t address,
                                const std::uint8_t* payload, std::size_t length) {
   commandBusy = true;
   transferGeneration = attachGeneration;
+  // The transfer keeps its own copy: a transfer started from inside the wait (the tick report of
+  // a re-attach, say) overwrites the field, and the re-attach must still end this one.
+  const int generation = transferGeneration;
   bool result = false;
   auto finish = [this, &result] {
     commandBusy = false;
@@ -48,7 +53,7 @@ bool TClassDevice::SendCommand(std::uint8_t command, std::uint16_t address,
     for (std::size_t i = 0; i < length; ++i) frame[5 + i] = payload[i];
 
   answerCommand = -1;
-  if (!WaitTransferGap()) {
+  if (!WaitTransferGap(generation)) {
     MarkTransferTime();
     return finish();
   }
@@ -62,18 +67,19 @@ bool TClassDevice::SendCommand(std::uint8_t command, std::uint16_t address,
   if (written != reportLength) return finish();
 
   pump_.WaitFor(
-      [this, command] {
-        return pump_.Terminating() || transferGeneration != attachGeneration || !IsUsable() ||
+      [this, command, generation] {
+        return pump_.Terminating() || generation != attachGeneration || !IsUsable() ||
                answerCommand == command;
       },
       kEchoTimeoutMs);
-  result = transferGeneration == attachGeneration && answerCommand == command;
+  result = generation == attachGeneration && answerCommand == command;
   return finish();
 }
 
 bool TClassDevice::SendFeatureReport(std::uint8_t reportId, const std::uint8_t* payload,
                                      std::uint16_t length) {
   transferGeneration = attachGeneration;
+  const int generation = transferGeneration;
   bool result = false;
   if (length != 0 && payload && IsUsable()) {
     // Up to 1024 payload bytes go through a fixed buffer; longer reports allocate once.
@@ -86,7 +92,7 @@ bool TClassDevice::SendFeatureReport(std::uint8_t reportId, const std::uint8_t* 
     }
     buffer[0] = reportId;
     std::copy(payload, payload + length, buffer + 1);
-    if (WaitTransferGap()) result = hidInterface->SetFeature(buffer, std::size_t(length) + 1);
+    if (WaitTransferGap(generation)) result = hidInterface->SetFeature(buffer, std::size_t(length) + 1);
     MarkTransferTime();
   }
   transferGeneration = attachGeneration;
