@@ -83,6 +83,8 @@ class EchoClassDevice : public device::TClassDevice {
   int attachedCalls = 0;   // OnAttached
   int detachedCalls = 0;   // OnDetached
   bool hasSecondary = false;
+  int reloads = 0;             // Reload
+  int secondaryRefreshes = 0;  // RefreshSecondaryVersion
 
   std::uint8_t OutputReportId() const override { return 4; }
   std::uint8_t TickReportId() const override { return tickReportId; }
@@ -104,6 +106,11 @@ class EchoClassDevice : public device::TClassDevice {
     stateLoaded = true;
   }
   void OnDetached() override { ++detachedCalls; }
+  void Reload(bool show) override {
+    ++reloads;
+    TClassDevice::Reload(show);
+  }
+  void RefreshSecondaryVersion() override { ++secondaryRefreshes; }
 
   void DeleteDataFiles() override {}
   std::string DeviceImageFile() const override { return "echo_image.jpg"; }
