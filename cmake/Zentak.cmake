@@ -20,7 +20,9 @@ function(zentak_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZENTAK_BIN_DIR=${ZENTAK_BIN_DIR}")
+    # Two single-valued properties: the test discovery flattens a list value into separate words.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "ZENTAK_BIN_DIR=set:${ZENTAK_BIN_DIR}")
 endfunction()
 
 # zentak_add_fuzzer(name SOURCES ... LIBS ...): a libFuzzer target, built only with ZENTAK_FUZZ.

@@ -1,0 +1,60 @@
+// ProjectAudioDriver: the reference audio driver process. It owns the headset's audio endpoints
+// (on the sound server when one has the headset, otherwise as its own state) and fronts its light
+// controller, answering the program's requests over the link. Started with the word "Destroy"
+// it ends the running driver instead.
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "common/ini_file.h"
+#include "common/paths.h"
+#include "platform/runtime_dir.h"
+#include "sim/audio_driver/driver_core.h"
+#include "sim/audio_driver/driver_server.h"
+#include "sim/audio_driver/driver_settings.h"
+#include "sim/audio_driver/pulse_endpoint.h"
+#include "sim/light_controller/emulated_light_controller.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  auto runtimeDir = platform::PrivateRuntimeDir();
+  if (!runtimeDir) {
+    std::fprintf(stderr, "ProjectAudioDriver: no private runtime folder\n");
+    return 1;
+  }
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "Destroy") == 0)
+      return audio_driver::DestroyRunningDriver(*runtimeDir, 5000) ? 0 : 1;
+
+  paths::InitFromEnvironment();
+  audio_driver::DriverSettings settings;
+  try {
+    settings = audio_driver::ReadDriverSettings();
+  } catch (const ini::ConversionError& e) {
+    std::fprintf(stderr, "ProjectAudioDriver: %s\n", e.what());
+    return 1;
+  }
+
+  audio_driver::PulseTarget target{settings.sinkName, settings.sourceName, settings.vendorId,
+                                   settings.productId};
+  std::unique_ptr<audio_driver::AudioEndpoint> audio = audio_driver::PulseEndpoint::Open(target);
+  if (!audio) audio = std::make_unique<audio_driver::OwnAudioState>();
+
+  light::EmulatedLightSettings lightSettings;
+  lightSettings.identification = settings.lightId;
+  lightSettings.version = settings.lightVersion;
+  light::EmulatedLightController lightController(lightSettings);
+
+  audio_driver::DriverCore core(*audio, lightController, settings.vendorId, settings.productId);
+  audio_driver::DriverServer server(core, *runtimeDir);
+  if (!server.Start()) return 0;  // another driver serves already
+  server.onQuit = [&] {
+    server.Stop();
+    app.quit();
+  };
+  server.Announce();
+  int result = app.exec();
+  server.Stop();
+  return result;
+}
