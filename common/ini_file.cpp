@@ -110,6 +110,22 @@ std::optional<std::string> ReadValue(const fs::path& file, std::string_view sect
   return std::string(v);
 }
 
+std::vector<std::pair<std::string, std::string>> ParseSection(const std::string& text,
+                                                              std::string_view section) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  bool inSection = false;
+  for (const auto& line : SplitLines(text)) {
+    if (auto name = SectionName(line)) {
+      if (inSection) break;  // first matching section only
+      inSection = SameName(*name, section);
+      continue;
+    }
+    std::string_view k, v;
+    if (inSection && SplitKey(line, k, v)) entries.emplace_back(k, v);
+  }
+  return entries;
+}
+
 bool WriteValue(const fs::path& file, std::string_view section, std::string_view key,
                 std::string_view value) {
   std::string text;

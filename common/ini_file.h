@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ini {
 
@@ -19,6 +21,10 @@ class ConversionError : public std::runtime_error {
 // The raw value of a key, or nothing when the file, section or key is missing.
 std::optional<std::string> ReadValue(const std::filesystem::path& file, std::string_view section,
                                      std::string_view key);
+// The key/value pairs of the first section of that name in an ini text, in the order they
+// stand; values read as ReadValue reads them. Empty when the section is missing.
+std::vector<std::pair<std::string, std::string>> ParseSection(const std::string& text,
+                                                              std::string_view section);
 // Sets a key, creating file, section or key as needed. False when the file cannot be written.
 bool WriteValue(const std::filesystem::path& file, std::string_view section, std::string_view key,
                 std::string_view value);

@@ -1,0 +1,68 @@
+#include "skin/jpeg_reader.h"
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace skin {
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+
+// libjpeg reports fatal errors by calling this; it must not return.
+[[noreturn]] void OnFatalError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+void OnMessage(j_common_ptr) {}  // warnings of damaged files are not shown
+
+}  // namespace
+
+std::optional<Bitmap> DecodeJpeg(std::span<const std::uint8_t> file) {
+  if (file.empty()) return std::nullopt;
+  jpeg_decompress_struct info{};
+  ErrorManager errors{};
+  info.err = jpeg_std_error(&errors.mgr);
+  errors.mgr.error_exit = OnFatalError;
+  errors.mgr.output_message = OnMessage;
+  // Declared before setjmp: nothing with a destructor lives in the frames a jump leaves.
+  Bitmap out;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&info);
+    return std::nullopt;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, const_cast<unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
+  jpeg_read_header(&info, TRUE);
+  if (info.image_width == 0 || info.image_height == 0 || info.image_width > Bitmap::kMaxSide ||
+      info.image_height > Bitmap::kMaxSide ||
+      std::int64_t(info.image_width) * info.image_height > Bitmap::kMaxPixels) {
+    jpeg_destroy_decompress(&info);
+    return std::nullopt;
+  }
+  info.out_color_space = JCS_RGB;
+  info.dct_method = JDCT_ISLOW;
+  info.do_fancy_upsampling = TRUE;
+  jpeg_start_decompress(&info);
+  out = Bitmap(int(info.output_width), int(info.output_height));
+  if (out.Empty() || info.output_components != 3) {
+    jpeg_destroy_decompress(&info);
+    return std::nullopt;
+  }
+  while (info.output_scanline < info.output_height) {
+    int y = int(info.output_scanline);
+    JSAMPROW row = out.Row(y);
+    jpeg_read_scanlines(&info, &row, 1);
+    // libjpeg gives red, green, blue; the bitmap keeps blue first.
+    std::uint8_t* p = out.Row(y);
+    for (int x = 0; x < out.Width(); ++x, p += 3) std::swap(p[0], p[2]);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return out;
+}
+
+}  // namespace skin

@@ -1,0 +1,14 @@
+#pragma once
+// The one loader of skin pictures: JPEG for names ending exactly ".jpg" or ".jpeg" (so ".JPG"
+// is not), a Windows bitmap otherwise.
+#include <filesystem>
+#include <optional>
+
+#include "skin/bitmap.h"
+
+namespace skin {
+
+// Nothing for an empty name, a missing or unreadable file, or a picture without pixels.
+std::optional<Bitmap> LoadPicture(const std::filesystem::path& file);
+
+}  // namespace skin

@@ -1,0 +1,301 @@
+#include "skin/skin.h"
+
+#include <algorithm>
+
+#include "skin/mask_region.h"
+#include "skin/picture_loader.h"
+
+namespace skin {
+
+int TSkin::clickRunning_ = 0;
+
+CaptionStyle CaptionStyle::WithFont(const FontRecord& font) {
+  CaptionStyle style;
+  style.fonts.fill(font);
+  return style;
+}
+
+CaptionStyle CaptionStyle::WithFonts(const FontRecord& normal, const FontRecord& hover,
+                                     const FontRecord& pressed) {
+  CaptionStyle style;
+  style.fonts = {normal, hover, pressed, normal};
+  return style;
+}
+
+std::unique_ptr<TSkin> TSkin::Create(const std::filesystem::path& skinFolder,
+                                     const std::string& fileName, SkinServices services,
+                                     ClickHandler onClick, int imageLeft, int imageTop) {
+  if (!services.host || !services.text) return nullptr;
+  auto data = LoadSkinData(skinFolder, fileName);
+  if (!data) return nullptr;
+  return std::unique_ptr<TSkin>(
+      new TSkin(std::move(*data), std::move(services), std::move(onClick), imageLeft, imageTop));
+}
+
+TSkin::TSkin(SkinData data, SkinServices services, ClickHandler onClick, int imageLeft,
+             int imageTop)
+    : data_(std::move(data)),
+      onClick_(std::move(onClick)),
+      host_(std::move(services.host)),
+      text_(services.text),
+      pump_(services.pump),
+      imageLeft_(imageLeft),
+      imageTop_(imageTop) {
+  font_.family = services.fontName;
+  font_.charset = services.charset;
+  for (const ButtonDefinition& def : data_.buttons) {
+    auto b = std::make_unique<TSkinButton>();
+    b->name = def.name;
+    b->oneShot = def.oneShot;
+    b->skinRect = b->main.rect = def.rect;
+    b->textArea = def.textArea;
+    b->slant = {def.slantX, def.slantY};
+    b->spinParts.fill(SkinPart{def.rect});
+    b->sliderThumb.rect = b->sliderTrack.rect = def.rect;
+    Point centre = def.rect.Centre();
+    b->backgroundColour = data_.normal.Pixel(centre.x, centre.y);
+    b->contrastColour = Complement(b->backgroundColour);
+    for (FontRecord& f : b->fonts) f = {8, 0, b->contrastColour};
+    buttons_.push_back(std::move(b));
+  }
+  data_.buttons.clear();  // the controls hold the geometry now
+  composite_ = data_.normal;
+  host_->PlaceImage(imageLeft_, imageTop_, composite_.Width(), composite_.Height());
+  host_->ShowComposite(composite_);
+}
+
+TSkin::~TSkin() {
+  StopHoverTimer();
+  *alive_ = false;
+  host_->SkinDestroyed();
+}
+
+void TSkin::ApplyWindowShape(const Rect& reference, bool centre, Colour key) {
+  if (!reference.Empty()) {
+    int w = composite_.Width(), h = composite_.Height();
+    int x = reference.left, y = reference.top;
+    if (centre) {
+      x += (reference.Width() - w) / 2;
+      y += (reference.Height() - h) / 2;
+    }
+    Size screen = host_->ScreenSize();
+    x = std::max(0, std::min(x, screen.width - w));
+    y = std::max(0, std::min(y, screen.height - h));
+    host_->PlaceOwner(Rect::FromSize(x, y, w, h));
+  }
+  host_->SetWindowRegion(LoadMaskRegion(data_.maskPath, key));
+}
+
+void TSkin::SetSkinFont(const std::string& fontName, int charset, bool redraw) {
+  bool changed = false;
+  if (!fontName.empty() && fontName != font_.family) {
+    font_.family = fontName;
+    changed = true;
+  }
+  if (charset != font_.charset) {
+    font_.charset = charset;
+    changed = true;
+  }
+  if (changed && redraw) {
+    for (auto& b : buttons_) Redraw(*b);
+    Flush(false);
+  }
+}
+
+TSkinButton* TSkin::FindButton(std::string_view name) {
+  for (auto& b : buttons_)
+    if (b->name == name) return b.get();
+  return nullptr;
+}
+
+void TSkin::MakeToggle(Names names, int group) {
+  for (std::string_view name : names)
+    if (TSkinButton* b = FindButton(name)) {
+      b->kind = ButtonKind::kToggle;
+      b->toggleGroup = group;
+    }
+}
+
+void TSkin::SetCaption(std::string_view name, std::u16string_view caption) {
+  if (TSkinButton* b = FindButton(name)) ApplyCaption(*b, caption);
+}
+
+void TSkin::SetCaptionStyle(std::string_view name, std::u16string_view caption,
+                            const CaptionStyle& style) {
+  SetCaptionStyle(FindButton(name), caption, style);
+}
+
+void TSkin::SetCaptionStyle(TSkinButton* b, std::u16string_view caption,
+                            const CaptionStyle& style) {
+  if (!b) return;
+  if (!style.textArea.Empty()) b->textArea = style.textArea;
+  b->multiLine = style.multiLine;
+  b->alignment = style.alignment;
+  for (int i = 0; i < 4; ++i) {
+    b->fonts[i].size = style.fonts[i].size;
+    b->fonts[i].style = style.fonts[i].style;
+    if (style.fonts[i].colour != kNoColour) b->fonts[i].colour = style.fonts[i].colour;
+  }
+  if (style.disable) b->enabled = false;
+  b->fitToCaption = style.fitToCaption;
+  ApplyCaption(*b, caption);
+}
+
+void TSkin::SetHint(std::string_view name, std::u16string_view hint, bool enabled,
+                    bool usesCaption) {
+  if (TSkinButton* b = FindButton(name)) {
+    b->hintText = hint;
+    b->hintEnabled = enabled;
+    b->hintUsesCaption = usesCaption;
+  }
+}
+
+void TSkin::SetTextColor(std::string_view name, Colour colour, bool redraw) {
+  TSkinButton* b = FindButton(name);
+  if (!b) return;
+  b->contrastColour = colour;
+  for (FontRecord& f : b->fonts) f.colour = colour;
+  if (redraw) {
+    Redraw(*b);
+    Flush(false);
+  }
+}
+
+void TSkin::SetEnabled(Names names, bool enabled) {
+  for (std::string_view name : names) {
+    TSkinButton* b = FindButton(name);
+    if (!b || b->EffectivelyEnabled() == enabled) continue;
+    b->enabled = enabled;
+    Redraw(*b);
+    Flush(false);
+  }
+}
+
+void TSkin::SetVisible(Names names, bool visible) {
+  for (std::string_view name : names) {
+    TSkinButton* b = FindButton(name);
+    if (!b || b->visible == visible) continue;
+    b->visible = visible;
+    Redraw(*b);
+    Flush(false);
+  }
+}
+
+void TSkin::SetDrawWhenHidden(std::string_view name, bool flag) {
+  if (TSkinButton* b = FindButton(name)) b->drawWhenHidden = flag;
+}
+
+void TSkin::CheckButton(TSkinButton& b, bool checked) {
+  b.checked = checked;
+  Redraw(b);
+  if (b.kind != ButtonKind::kToggle || b.toggleGroup == -1) return;
+  for (auto& other : buttons_)
+    if (other.get() != &b && other->checked && other->kind == ButtonKind::kToggle &&
+        other->toggleGroup == b.toggleGroup) {
+      other->checked = false;
+      Redraw(*other);
+    }
+}
+
+void TSkin::SetChecked(Names names, bool checked) {
+  for (std::string_view name : names) {
+    TSkinButton* b = FindButton(name);
+    if (!b || b->checked == checked) continue;
+    CheckButton(*b, checked);
+    Flush(false);
+  }
+}
+
+bool TSkin::IsChecked(std::string_view name) {
+  TSkinButton* b = FindButton(name);
+  return b && b->checked;
+}
+
+void TSkin::ReplaceButtonImages(std::string_view name, const std::filesystem::path& folder,
+                                const std::string& normal, const std::string& over,
+                                const std::string& down, const std::string& disable,
+                                bool wholeWindow) {
+  TSkinButton* b = FindButton(name);
+  if (!b) return;
+  auto load = [&](const std::string& file) -> std::optional<Bitmap> {
+    if (file.empty()) return std::nullopt;
+    return LoadPicture(folder / file);
+  };
+  std::optional<Bitmap> pictures[4] = {load(normal), load(over), load(down), load(disable)};
+  if (!pictures[3]) pictures[3] = pictures[0];  // a missing "Disable" file takes "Normal"
+  Bitmap* targets[4] = {&data_.normal, data_.over ? &*data_.over : nullptr,
+                        data_.down ? &*data_.down : nullptr,
+                        data_.disable ? &*data_.disable : nullptr};
+  const Rect area = b->main.rect;
+  for (int i = 0; i < 4; ++i) {
+    if (!targets[i] || !pictures[i]) continue;
+    if (wholeWindow)
+      targets[i]->CopySame(*pictures[i], area);
+    else
+      targets[i]->CopyFrom(*pictures[i], 0, 0, area);
+  }
+  Redraw(*b);
+  Flush(false);
+}
+
+void TSkin::SetOverlayImages(std::string_view name, const std::filesystem::path& folder,
+                             const std::string& normal, const std::string& over,
+                             const std::string& down, const Rect& rect) {
+  TSkinButton* b = FindButton(name);
+  if (!b) return;
+  std::array<Bitmap, 3> cut;
+  const std::string* files[3] = {&normal, &over, &down};
+  b->overlays.reset();
+  b->overlayRect = {};
+  for (int i = 0; i < 3; ++i) {
+    auto picture = files[i]->empty() ? std::nullopt : LoadPicture(folder / *files[i]);
+    if (!picture) return;  // all three or none
+    cut[i] = picture->Crop(Rect{0, 0, rect.Width(), rect.Height()});
+  }
+  b->overlays = std::move(cut);
+  b->overlayRect = rect;
+}
+
+void TSkin::LinkCompanion(std::string_view name, std::string_view companion, bool clickable,
+                          bool companionVisible) {
+  TSkinButton* b = FindButton(name);
+  TSkinButton* c = FindButton(companion);
+  if (!b || !c) return;
+  b->companionRect = c->skinRect;
+  b->companionName = c->name;
+  b->companionClickable = clickable;
+  SetVisible(companion, companionVisible);
+}
+
+void TSkin::FireClick(std::string_view name) {
+  TSkinButton* b = FindButton(name);
+  if (b && onClick_) onClick_(*this, *b);
+}
+
+bool TSkin::IsAnyActive() const {
+  return std::any_of(buttons_.begin(), buttons_.end(), [](auto& b) { return b->IsActive(); });
+}
+
+bool TSkin::IsActive(std::string_view name) {
+  TSkinButton* b = FindButton(name);
+  return b && b->IsActive();
+}
+
+void TSkin::RedrawAll() {
+  for (auto& b : buttons_) Redraw(*b);
+  Flush(true);
+}
+
+void TSkin::Flush(bool force) {
+  if (dirty_ || force) host_->ShowComposite(composite_);
+  dirty_ = false;
+}
+
+void TSkin::ResetHover() { MousePass(0, 0, false, false); }
+
+void TSkin::SetDraggable(bool draggable) {
+  draggable_ = draggable;
+  dragging_ = false;
+}
+
+}  // namespace skin

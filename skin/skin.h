@@ -1,0 +1,208 @@
+#pragma once
+// A skin turns a skin file into a live, owner-drawn surface: state pictures, a composite picture
+// shown by the host's image control, and the ordered list of controls with their hover, pressed
+// and checked states. The owner gives controls their roles by name (names no control bears are
+// ignored, so a skin may leave controls out) and receives clicks through one handler.
+//
+// Everything runs on the UI thread. A click handler may run a nested wait; re-entrance is held
+// off by the one-shot block, suppress-press after a release click, and the process-wide
+// click-running counter.
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pump.h"
+#include "skin/skin_button.h"
+#include "skin/skin_file.h"
+#include "skin/skin_host.h"
+#include "skin/text_renderer.h"
+
+namespace skin {
+
+class TSkin;
+using ClickHandler = std::function<void(TSkin& skin, TSkinButton& button)>;
+using Names = std::initializer_list<std::string_view>;
+
+// What a skin works with besides its files.
+struct SkinServices {
+  std::shared_ptr<SkinHost> host;
+  TextRenderer* text = nullptr;    // outlives the skin
+  platform::Pump* pump = nullptr;  // runs the hover-leave timer; outlives the skin
+  std::string fontName;            // the main window's font
+  int charset = 1;
+};
+
+// Caption layout and fonts for SetCaptionStyle. A font colour of kNoColour keeps the colour the
+// control has; an empty text area keeps the area.
+struct CaptionStyle {
+  int alignment = 0;
+  std::array<FontRecord, 4> fonts;
+  bool disable = false;  // only ever disables
+  bool multiLine = false;
+  bool fitToCaption = false;
+  Rect textArea;
+
+  // One record for all four states.
+  static CaptionStyle WithFont(const FontRecord& font);
+  // Normal, hover and pressed; the disabled state as normal.
+  static CaptionStyle WithFonts(const FontRecord& normal, const FontRecord& hover,
+                                const FontRecord& pressed);
+};
+
+class TSkin {
+ public:
+  // Loads the skin and shows its composite at (imageLeft, imageTop). Nothing when the ini file
+  // or its "Normal" picture is missing.
+  static std::unique_ptr<TSkin> Create(const std::filesystem::path& skinFolder,
+                                       const std::string& fileName, SkinServices services,
+                                       ClickHandler onClick, int imageLeft = 0, int imageTop = 0);
+  ~TSkin();
+  TSkin(const TSkin&) = delete;
+  TSkin& operator=(const TSkin&) = delete;
+
+  // Places the owner (at the reference's top-left, or centred in it, kept on the screen) when the
+  // reference is not empty, then sets the window region from the mask.
+  void ApplyWindowShape(const Rect& reference, bool centre, Colour key);
+  void SetSkinFont(const std::string& fontName, int charset, bool redraw);
+
+  TSkinButton* FindButton(std::string_view name);
+  void MakeToggle(Names names, int group);
+  void MakeToggle(std::string_view name, int group) { MakeToggle({name}, group); }
+  void SetCaption(std::string_view name, std::u16string_view caption);
+  void SetCaptionStyle(std::string_view name, std::u16string_view caption, const CaptionStyle& style);
+  void SetCaptionStyle(TSkinButton* button, std::u16string_view caption, const CaptionStyle& style);
+  void SetHint(std::string_view name, std::u16string_view hint, bool enabled, bool usesCaption);
+  void SetTextColor(std::string_view name, Colour colour, bool redraw);
+  void SetEnabled(Names names, bool enabled);
+  void SetEnabled(std::string_view name, bool enabled) { SetEnabled({name}, enabled); }
+  void SetVisible(Names names, bool visible);
+  void SetVisible(std::string_view name, bool visible) { SetVisible({name}, visible); }
+  void SetDrawWhenHidden(std::string_view name, bool flag);
+  void SetChecked(Names names, bool checked);
+  void SetChecked(std::string_view name, bool checked) { SetChecked({name}, checked); }
+  bool IsChecked(std::string_view name);
+  // Overwrites the control's area in the state pictures from separate files; whole-window files
+  // are read at the control's coordinates, others from their top-left corner.
+  void ReplaceButtonImages(std::string_view name, const std::filesystem::path& folder,
+                           const std::string& normal, const std::string& over,
+                           const std::string& down, const std::string& disable, bool wholeWindow);
+  void SetOverlayImages(std::string_view name, const std::filesystem::path& folder,
+                        const std::string& normal, const std::string& over,
+                        const std::string& down, const Rect& rect);
+  void LinkCompanion(std::string_view name, std::string_view companion, bool clickable,
+                     bool companionVisible);
+  void FireClick(std::string_view name);
+  bool IsAnyActive() const;
+  bool IsActive(std::string_view name);
+  void RedrawAll();
+  void Flush(bool force);
+  void ResetHover();
+  void BringImageToFront() { host_->BringImageToFront(); }
+  void SetDraggable(bool draggable);
+  static bool IsClickRunning() { return clickRunning_ > 0; }
+
+  // Value controls.
+  void MakeSwatch(std::string_view name, bool whitening);
+  void SetSwatchColor(std::string_view name, Colour colour, bool flush);
+  void SetSwatchRainbow(std::string_view name, bool rainbow);
+  void MakeSpin(std::string_view name, int minimum, int maximum, int value, bool showsValue,
+                std::u16string_view caption);
+  void SetSpinValue(std::string_view name, int value, std::u16string_view caption);
+  void MakeSlider(std::string_view name, int minimum, int maximum, int position, bool reverse,
+                  bool hasThumb, bool thumbSide, const Rect& marker);
+  void SetSliderPosition(std::string_view name, int position);
+  void MakePercentBar(std::string_view name, int minimum, int maximum, int value, int threshold,
+                      bool showsText, bool reverse);
+  void SetPercentRange(std::string_view name, int minimum, int maximum, int value);
+  void SetPercentValue(std::string_view name, int value);
+
+  // One mouse sample of the image control, in image coordinates: the primary button's live state
+  // and whether the owner is the foreground window.
+  void MousePass(int x, int y, bool buttonDown, bool active);
+  // The hover-leave timer's tick (public for hosts that run their own timer).
+  void HoverLeaveTick();
+
+  const Bitmap& Composite() const { return composite_; }
+  const SkinData& Pictures() const { return data_; }
+  const std::vector<std::unique_ptr<TSkinButton>>& Buttons() const { return buttons_; }
+  int ImageLeft() const { return imageLeft_; }
+  int ImageTop() const { return imageTop_; }
+  const TextFont& Font() const { return font_; }
+  bool Dragging() const { return dragging_; }
+  TSkinButton* Captured() const { return captured_; }
+  SkinHost& Host() { return *host_; }
+  // Controls drawn into the composite since creation (shows that a pass redraws only changes).
+  std::uint64_t RedrawCount() const { return redrawCount_; }
+
+ private:
+  TSkin(SkinData data, SkinServices services, ClickHandler onClick, int imageLeft, int imageTop);
+
+  // Drawing.
+  void Redraw(TSkinButton& b);
+  const Bitmap* PictureFor(const TSkinButton& b, const SkinPart& part) const;
+  const Bitmap* StatePicture(const TSkinButton& b) const;  // Normal, Over or Down by state
+  static int FontStateOf(const TSkinButton& b);
+  static int OverlayStateOf(const TSkinButton& b);
+  void CopyArea(const Bitmap& from, const TSkinButton& b);
+  void DrawCaption(const TSkinButton& b, const FontRecord& record);
+  void DrawSwatch(const TSkinButton& b);
+  void DrawSlider(const TSkinButton& b);
+  void DrawPercentBar(const TSkinButton& b);
+  TextFont FontOf(const FontRecord& record) const;
+
+  // Caption layout.
+  void ApplyCaption(TSkinButton& b, std::u16string_view caption);
+
+  // Mouse pass.
+  bool ControlPass(TSkinButton& b, int x, int y, bool down, bool active);
+  bool UpdatePart(TSkinButton& b, PartId id, SkinPart& part, int x, int y, bool down, bool active);
+  bool HitTest(const TSkinButton& b, PartId id, const SkinPart& part, int x, int y) const;
+  void HandleHint(TSkinButton& b);
+  void UpdateCursor();
+  void DispatchClicks(int x, int y, bool down, bool active);
+  bool ClickIsDue(TSkinButton& b, int x, int y, bool down, bool active);
+  void RestartHoverTimer();
+  void StopHoverTimer();
+
+  // Value controls.
+  void CheckButton(TSkinButton& b, bool checked);
+  void ApplySpinValue(TSkinButton& b, int value, std::u16string_view caption);
+  void ApplySliderPosition(TSkinButton& b, int position);
+  void PositionThumb(TSkinButton& b);
+  std::optional<int> PointerToPosition(const TSkinButton& b, int x, int y) const;
+  void DragThumb(TSkinButton& b, int x, int y);
+  Size ThumbSize(const TSkinButton& b) const;
+  void ApplyPercentRange(TSkinButton& b, int minimum, int maximum, int value);
+
+  SkinData data_;
+  ClickHandler onClick_;
+  std::shared_ptr<SkinHost> host_;
+  TextRenderer* text_;
+  platform::Pump* pump_;
+  platform::Pump::TimerId hoverTimer_ = 0;
+  std::vector<std::unique_ptr<TSkinButton>> buttons_;
+  TSkinButton* captured_ = nullptr;
+  Point lastCursor_;
+  bool dragging_ = false;
+  bool dirty_ = false;
+  bool draggable_ = true;
+  bool suppressPress_ = false;
+  bool handCursor_ = false;
+  Bitmap composite_;
+  TextFont font_;
+  int imageLeft_ = 0;
+  int imageTop_ = 0;
+  std::uint64_t redrawCount_ = 0;
+  // Cleared on destruction, so that a pass whose click handler destroyed the skin stops.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+  static int clickRunning_;
+};
+
+}  // namespace skin

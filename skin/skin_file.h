@@ -1,0 +1,45 @@
+#pragma once
+// Reading a skin: the ini file with its "SCREEN" pictures and "BUTTONPOS" control lines, the
+// state pictures beside it and the eight slider arrow pictures of the skin folder.
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "skin/bitmap.h"
+#include "skin/button_line.h"
+
+namespace skin {
+
+// The eight slider arrow pictures, in this order, in the skin folder itself.
+enum ArrowIndex {
+  kArrowUp, kArrowUpDisabled, kArrowDown, kArrowDownDisabled,
+  kArrowLeft, kArrowLeftDisabled, kArrowRight, kArrowRightDisabled, kArrowCount
+};
+extern const std::array<const char*, kArrowCount> kArrowFiles;
+
+// What the ini text says, before any picture is loaded.
+struct SkinIni {
+  std::string normal, mask, over, down, disable, hide, colorMask;  // "SCREEN" values
+  std::vector<ButtonDefinition> buttons;  // "BUTTONPOS" lines that define a control, in file order
+};
+SkinIni ParseSkinIni(const std::string& text);
+
+struct SkinData {
+  Bitmap normal;  // the window at rest; its size is the window's size
+  std::optional<Bitmap> over, down, disable, hide, colorMask;
+  std::array<std::optional<Bitmap>, kArrowCount> arrows;
+  std::array<std::optional<Colour>, kArrowCount> arrowKeys;  // pixels not copied with a thumb
+  std::filesystem::path maskPath;  // read only when the window applies its shape
+  std::vector<ButtonDefinition> buttons;
+};
+
+// Nothing when the ini file is missing or its "Normal" picture does not load.
+std::optional<SkinData> LoadSkinData(const std::filesystem::path& skinFolder,
+                                     const std::string& fileName);
+
+// The key colour of an arrow picture: the pixel in the middle of the edge the arrow points from.
+Colour ArrowKeyColour(const Bitmap& arrow, int index);
+
+}  // namespace skin
