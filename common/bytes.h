@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 static_assert(std::endian::native == std::endian::little,
               "records are laid out as little-endian packed structures");
@@ -41,5 +42,30 @@ template <typename T>
 std::span<std::uint8_t> Of(T& record) {
   return {reinterpret_cast<std::uint8_t*>(&record), sizeof(T)};
 }
+
+// A little-endian number kept as plain bytes: a record field of alignment 1 that reads and
+// assigns like the number, so records need no packing and references to fields are never
+// misaligned.
+template <typename T>
+class Le {
+  static_assert(std::is_integral_v<T>);
+
+ public:
+  Le() = default;
+  constexpr Le(T value) { *this = value; }
+  constexpr Le& operator=(T value) {
+    auto u = std::make_unsigned_t<T>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) b_[i] = std::uint8_t(u >> (8 * i));
+    return *this;
+  }
+  constexpr operator T() const {
+    std::make_unsigned_t<T> u = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) u |= std::make_unsigned_t<T>(b_[i]) << (8 * i);
+    return T(u);
+  }
+
+ private:
+  std::uint8_t b_[sizeof(T)];
+};
 
 }  // namespace bytes

@@ -5,8 +5,8 @@
 
 namespace mouse {
 
-std::uint16_t BlockChecksum(std::span<const std::uint8_t> bytes) {
-  return bytes::Sum16(kBlockChecksumStart, bytes);
+std::uint16_t BlockChecksum(std::span<const std::uint8_t> data) {
+  return bytes::Sum16(kBlockChecksumStart, data);
 }
 
 std::uint16_t ProfileChecksum(const MouseProfile& profile) {

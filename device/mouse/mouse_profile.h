@@ -1,7 +1,8 @@
 #pragma once
 // The 43 505-byte mouse profile record: at once the model the pages edit, the content of a profile
 // file and the source of the mouse's two memory areas (the 59-byte settings block and the
-// 4096-byte button image). Packed little-endian structures, laid out byte for byte as stored.
+// 4096-byte button image). Structures of bytes and little-endian numbers (alignment 1, so no
+// padding), laid out byte for byte as stored.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "common/bytes.h"
 #include "macro/function_record.h"
 
 namespace mouse {
@@ -38,8 +40,6 @@ constexpr std::uint8_t kShiftAction = 56;     // "SHIFT"
 constexpr std::uint8_t kSmartKeyAction = 78;  // "SMART KEY"
 constexpr std::uint8_t kLaunchAction = 76;    // "Assign a launch"
 
-#pragma pack(push, 1)
-
 // Three-byte colour of the device blocks, stored red, green, blue.
 struct Rgb {
   std::uint8_t red;
@@ -63,31 +63,31 @@ struct MouseSettingsBlock {
   DpiLevel dpiLevels[6];
   std::uint8_t deviceBytes[3];  // the firmware's; kept as read or loaded
   std::uint8_t shiftMask;       // derived: bit b when button b (0-7) is "SHIFT"
-  std::uint16_t smartKeyMask;   // derived: bit b when button b (0-15) is "SMART KEY"
+  bytes::Le<std::uint16_t> smartKeyMask;   // derived: bit b when button b (0-15) is "SMART KEY"
   std::uint8_t smartKeyDelay;   // 1-255
   Rgb leds[5];                  // LED 0 the logo, 1-4 the scroll wheel
-  std::uint16_t checksum;       // BlockChecksum of bytes 0-56
+  bytes::Le<std::uint16_t> checksum;       // BlockChecksum of bytes 0-56
 };
 
 // A colour as the host settings keep it: a marker byte 1, the 32-bit colour
 // (red + 256 x green + 65536 x blue), and a zero byte.
 struct ColourEntry {
   std::uint8_t marker;
-  std::uint32_t colour;
+  bytes::Le<std::uint32_t> colour;
   std::uint8_t tail;
 };
 
 // Settings that never go to the mouse.
 struct MouseHostSettings {
-  std::int32_t pointerSpeed;     // 1-20
+  bytes::Le<std::int32_t> pointerSpeed;     // 1-20
   std::uint8_t enhancePrecision;  // 0 or 1
-  std::int32_t doubleClickTime;  // 200-900 ms
-  std::int32_t scrollLines;      // 1-11
+  bytes::Le<std::int32_t> doubleClickTime;  // 200-900 ms
+  bytes::Le<std::int32_t> scrollLines;      // 1-11
   std::uint8_t scrollOnePage;    // 0 or 1
   ColourEntry dpiColours[6];
   ColourEntry ledColours[5];
-  std::uint32_t userColours[9];
-  std::int32_t selectedUserColour;  // 0-8
+  bytes::Le<std::uint32_t> userColours[9];
+  bytes::Le<std::int32_t> selectedUserColour;  // 0-8
 };
 
 // One 512-byte block of the mouse's button memory: the blocks of buttons k and k + 8.
@@ -95,7 +95,7 @@ struct ButtonImageBlock {
   macro::FunctionBlock first;
   macro::FunctionBlock second;
   std::uint8_t unused[2];  // not the host's; zero after a reset, otherwise kept
-  std::uint16_t checksum;  // BlockChecksum of bytes 0-509
+  bytes::Le<std::uint16_t> checksum;  // BlockChecksum of bytes 0-509
 };
 
 struct MouseProfile {
@@ -108,7 +108,7 @@ struct MouseProfile {
   ButtonImageBlock buttonImage[kImageBlockCount];
   MouseSettingsBlock settings;
   MouseHostSettings host;
-  std::uint16_t checksum;  // ProfileChecksum of bytes 0-43502
+  bytes::Le<std::uint16_t> checksum;  // ProfileChecksum of bytes 0-43502
 
   static constexpr std::size_t ButtonSlot(int b) { return std::size_t((b % 8) * 2 + b / 8); }
   macro::FunctionRecord& Button(int b) { return buttonSlots[ButtonSlot(b)]; }
@@ -126,8 +126,6 @@ struct MouseProfile {
   std::span<std::uint8_t> Bytes();
   std::span<const std::uint8_t> Bytes() const;
 };
-
-#pragma pack(pop)
 
 static_assert(sizeof(Rgb) == 3);
 static_assert(sizeof(DpiLevel) == 5);
@@ -168,7 +166,7 @@ static_assert(offsetof(MouseProfile, checksum) == 43503);
 static_assert(std::is_trivially_copyable_v<MouseProfile>);
 
 // Start value 0x8032 plus every byte, modulo 65536.
-std::uint16_t BlockChecksum(std::span<const std::uint8_t> bytes);
+std::uint16_t BlockChecksum(std::span<const std::uint8_t> data);
 // Start value 0x4A61 plus bytes 0-43502 of the record.
 std::uint16_t ProfileChecksum(const MouseProfile& profile);
 

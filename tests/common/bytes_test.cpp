@@ -55,3 +55,21 @@ TEST(VersionText, TwoHexPairsWithoutLeadingZeroDigit) {
   EXPECT_EQ(VersionText(0x0001), "0.01");
   EXPECT_EQ(VersionText(0xFFFF), "FF.FF");
 }
+
+TEST(LittleEndian, NumberFieldsAreUnalignedBytes) {
+  static_assert(sizeof(bytes::Le<std::int32_t>) == 4 && alignof(bytes::Le<std::int32_t>) == 1);
+  struct {
+    std::uint8_t flag;
+    bytes::Le<std::int32_t> value;
+    bytes::Le<std::uint16_t> sum;
+  } record{};
+  static_assert(sizeof record == 7);
+  record.value = -2;
+  record.sum = 0x8E77;
+  auto raw = bytes::Of(record);
+  EXPECT_EQ(std::vector<std::uint8_t>(raw.begin(), raw.end()),
+            (std::vector<std::uint8_t>{0x00, 0xFE, 0xFF, 0xFF, 0xFF, 0x77, 0x8E}));
+  EXPECT_EQ(record.value, -2);
+  const auto& sum = record.sum;  // a reference to a field is fine at any address
+  EXPECT_EQ(sum, 0x8E77);
+}
