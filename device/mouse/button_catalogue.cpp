@@ -9,8 +9,8 @@ namespace mouse {
 namespace {
 
 // Function kinds of the catalogue blocks.
-constexpr std::uint8_t kMouse = 0, kRepeatKey = 4, kRepeatClick = 2, kShortcut = 3,
-                       kMedia = 5, kEdit = 6, kWindow = 7, kMacro = 8, kDevice = 9;
+constexpr std::uint8_t kMouse = 0, kRepeatKey = 4, kRepeatClick = 2, kShortcut = 3, kMedia = 5,
+                       kEdit = 6, kWindow = 7, kMacro = 8, kDevice = 9;
 constexpr std::uint8_t kKindMask = 0x7F;
 
 class TableBuilder {

@@ -19,8 +19,8 @@ struct CatalogueEntry {
   int languageEntry;      // caption
   bool hidden;            // never shown by this program's menu
   MenuSwitch shownBy;
-  bool isSubMenu;         // a header; carries no block
-  int parent;             // index of the sub-menu header in the table, -1 at top level
+  bool isSubMenu;  // a header; carries no block
+  int parent;      // index of the sub-menu header in the table, -1 at top level
   macro::FunctionBlock block;
 };
 

@@ -18,7 +18,7 @@ namespace mouse {
 constexpr int kProfileCount = 5;
 constexpr int kButtonCount = 16;
 constexpr int kImageBlockCount = 8;
-constexpr std::size_t kNameChars = 21;  // 20 characters and the terminating zero
+constexpr std::size_t kNameChars = 21;   // 20 characters and the terminating zero
 constexpr std::size_t kPathChars = 521;  // 520 characters and the terminating zero
 
 constexpr std::uint16_t kBlockChecksumStart = 0x8032;
@@ -33,7 +33,13 @@ constexpr std::uint8_t kRate1000Hz = 1;
 // Lighting mode byte: effect in bits 0-6, random colours in bit 7.
 constexpr std::uint8_t kLightEffectMask = 0x7F;
 constexpr std::uint8_t kLightRandomColours = 0x80;
-enum LightEffect : std::uint8_t { kLightOff = 0, kLightOn = 1, kBreathing = 2, kBlink = 3, kFluid = 4 };
+enum LightEffect : std::uint8_t {
+  kLightOff = 0,
+  kLightOn = 1,
+  kBreathing = 2,
+  kBlink = 3,
+  kFluid = 4
+};
 
 // Action IDs the derived masks look for.
 constexpr std::uint8_t kShiftAction = 56;     // "SHIFT"
@@ -61,12 +67,12 @@ struct MouseSettingsBlock {
   std::uint8_t lightSpeed;       // 1-3
   std::uint8_t lightBrightness;  // 0, 1, 2 or 4
   DpiLevel dpiLevels[6];
-  std::uint8_t deviceBytes[3];  // the firmware's; kept as read or loaded
-  std::uint8_t shiftMask;       // derived: bit b when button b (0-7) is "SHIFT"
-  bytes::Le<std::uint16_t> smartKeyMask;   // derived: bit b when button b (0-15) is "SMART KEY"
-  std::uint8_t smartKeyDelay;   // 1-255
-  Rgb leds[5];                  // LED 0 the logo, 1-4 the scroll wheel
-  bytes::Le<std::uint16_t> checksum;       // BlockChecksum of bytes 0-56
+  std::uint8_t deviceBytes[3];            // the firmware's; kept as read or loaded
+  std::uint8_t shiftMask;                 // derived: bit b when button b (0-7) is "SHIFT"
+  bytes::Le<std::uint16_t> smartKeyMask;  // derived: bit b when button b (0-15) is "SMART KEY"
+  std::uint8_t smartKeyDelay;             // 1-255
+  Rgb leds[5];                            // LED 0 the logo, 1-4 the scroll wheel
+  bytes::Le<std::uint16_t> checksum;      // BlockChecksum of bytes 0-56
 };
 
 // A colour as the host settings keep it: a marker byte 1, the 32-bit colour
@@ -80,10 +86,10 @@ struct ColourEntry {
 // Settings that never go to the mouse.
 struct MouseHostSettings {
   bytes::Le<std::int32_t> pointerSpeed;     // 1-20
-  std::uint8_t enhancePrecision;  // 0 or 1
+  std::uint8_t enhancePrecision;            // 0 or 1
   bytes::Le<std::int32_t> doubleClickTime;  // 200-900 ms
   bytes::Le<std::int32_t> scrollLines;      // 1-11
-  std::uint8_t scrollOnePage;    // 0 or 1
+  std::uint8_t scrollOnePage;               // 0 or 1
   ColourEntry dpiColours[6];
   ColourEntry ledColours[5];
   bytes::Le<std::uint32_t> userColours[9];
@@ -94,7 +100,7 @@ struct MouseHostSettings {
 struct ButtonImageBlock {
   macro::FunctionBlock first;
   macro::FunctionBlock second;
-  std::uint8_t unused[2];  // not the host's; zero after a reset, otherwise kept
+  std::uint8_t unused[2];             // not the host's; zero after a reset, otherwise kept
   bytes::Le<std::uint16_t> checksum;  // BlockChecksum of bytes 0-509
 };
 

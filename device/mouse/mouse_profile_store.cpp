@@ -56,7 +56,9 @@ MouseProfile* MouseProfileStore::ProfileRecord(int n) {
   return &Profile(n < 0 ? CurrentIndex() : n);
 }
 
-std::uint8_t* MouseProfileStore::SmartKeyDelayRecord(int) { return &Current().settings.smartKeyDelay; }
+std::uint8_t* MouseProfileStore::SmartKeyDelayRecord(int) {
+  return &Current().settings.smartKeyDelay;
+}
 
 fs::path MouseProfileStore::ProfileFilePath(int n) {
   if (n < 0 || n >= kProfileCount) return paths::ConfigDir();
@@ -124,7 +126,8 @@ void MouseProfileStore::DeleteDataFiles() {
 
 void MouseProfileStore::PublishBoundPrograms() {
   if (!boundPrograms_) return;
-  for (int n = 0; n < kProfileCount; ++n) (*boundPrograms_)[std::size_t(n)] = Profile(n).BoundProgram();
+  for (int n = 0; n < kProfileCount; ++n)
+    (*boundPrograms_)[std::size_t(n)] = Profile(n).BoundProgram();
 }
 
 }  // namespace mouse

@@ -15,8 +15,8 @@ constexpr Rgb kDpiColours[6] = {{255, 0, 0}, {255, 127, 0}, {255, 255, 0},
                                 {0, 255, 0}, {0, 0, 255},   {255, 0, 255}};
 constexpr std::uint8_t kDpiSteps[6] = {0, 1, 3, 5, 6, 8};
 // red, orange, yellow, green, blue, cyan, magenta, white, black
-constexpr Rgb kUserColours[9] = {{255, 0, 0},   {255, 127, 0}, {255, 255, 0},
-                                 {0, 255, 0},   {0, 0, 255},   {0, 255, 255},
+constexpr Rgb kUserColours[9] = {{255, 0, 0},   {255, 127, 0},   {255, 255, 0},
+                                 {0, 255, 0},   {0, 0, 255},     {0, 255, 255},
                                  {255, 0, 255}, {255, 255, 255}, {0, 0, 0}};
 
 std::uint16_t SettingsChecksum(const MouseSettingsBlock& s) {

@@ -21,8 +21,8 @@ bool ReadProfileFile(const std::filesystem::path& path, MouseProfile& out) {
   std::string content;
   // A longer file stops the read one chunk past the limit and is refused.
   if (!ReadWholeFile(path, content, sizeof(MouseProfile))) return false;
-  return DecodeProfileFile(
-      {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, out);
+  return DecodeProfileFile({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()},
+                           out);
 }
 
 bool WriteProfileFile(const std::filesystem::path& path, MouseProfile& profile) {

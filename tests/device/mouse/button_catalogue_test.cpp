@@ -69,17 +69,16 @@ TEST(ButtonCatalogue, CarriesTheAssignmentMenuStructure) {
   EXPECT_EQ(mouse::FindCatalogueEntry("MacroManagement")->block.action, 7);
   EXPECT_EQ(mouse::FindCatalogueEntry("SmartKey")->shownBy, mouse::MenuSwitch::kSmartKey);
   EXPECT_EQ(mouse::FindCatalogueEntry("LightEffect")->shownBy, mouse::MenuSwitch::kLightEffect);
-  EXPECT_EQ(mouse::FindCatalogueEntry("MacroGroupSwitch")->shownBy,
-            mouse::MenuSwitch::kMacroGroup);
+  EXPECT_EQ(mouse::FindCatalogueEntry("MacroGroupSwitch")->shownBy, mouse::MenuSwitch::kMacroGroup);
   EXPECT_EQ(mouse::FindCatalogueEntry("DpiShift")->shownBy, mouse::MenuSwitch::kDpiShift);
   EXPECT_EQ(mouse::FindCatalogueEntry("Nothing"), nullptr);
 }
 
 TEST(ButtonCatalogue, ItemBlocksAreByteExact) {
   std::vector<std::uint8_t> max(254, 0);
-  std::vector<std::uint8_t> head = {7, 50, 1, 9, 0x00, 0x04, 0x2C, 0x00, 0x0A, 0xC0,
-                                    0x2C, 0x40, 0x00, 0x44, 0x0A, 0xC0, 0x1B, 0x00,
-                                    0x0A, 0xC0, 0x1B, 0x40};
+  std::vector<std::uint8_t> head = {7,    50,   1,    9,    0x00, 0x04, 0x2C, 0x00,
+                                    0x0A, 0xC0, 0x2C, 0x40, 0x00, 0x44, 0x0A, 0xC0,
+                                    0x1B, 0x00, 0x0A, 0xC0, 0x1B, 0x40};
   std::copy(head.begin(), head.end(), max.begin());
   EXPECT_EQ(BlockBytes(mouse::CatalogueBlock("Max")), max);
 

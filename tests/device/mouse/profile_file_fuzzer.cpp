@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the profile file reader. Inputs are also laid over a valid profile
 // (with a fresh checksum) so that accepted records with arbitrary field values reach the code
 // that reads them: text fields, the derived fields and the repair of button blocks.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t at = (std::size_t(data[0]) << 8 | data[1]) * body / 65536;
   std::size_t n = std::min(size - 2, body - at);
   std::memcpy(file.data() + at, data + 2, n);
-  bytes::PutU16(file.data() + body, bytes::Sum16(mouse::kProfileChecksumStart,
-                                                  {file.data(), body}));
+  bytes::PutU16(file.data() + body,
+                bytes::Sum16(mouse::kProfileChecksumStart, {file.data(), body}));
   if (!mouse::DecodeProfileFile(file, profile)) std::abort();
   Exercise(profile);
   return 0;

@@ -22,7 +22,9 @@ class ProfileFiles : public ::testing::Test {
  protected:
   void SetUp() override { dir.UseAsRoots(); }
 
-  fs::path ProfilePath(int n) { return dir / "data" / "config" / ("Default" + std::to_string(n + 1) + ".VYK"); }
+  fs::path ProfilePath(int n) {
+    return dir / "data" / "config" / ("Default" + std::to_string(n + 1) + ".VYK");
+  }
   std::string ConfigText() { return TempDir::Read(dir / "data" / "vyk_mouse_config.ini"); }
 
   TempDir dir;
@@ -36,8 +38,9 @@ TEST_F(ProfileFiles, FirstLoadCreatesTheFolderWithFiveDefaultFiles) {
   store.LoadProfileFiles(-1);
   for (int n = 0; n < 5; ++n) {
     ASSERT_EQ(fs::file_size(ProfilePath(n)), kFileSize) << n;
-    EXPECT_EQ(TempDir::Read(ProfilePath(n)),
-              std::string(reinterpret_cast<const char*>(store.Profile(n).Bytes().data()), kFileSize));
+    EXPECT_EQ(
+        TempDir::Read(ProfilePath(n)),
+        std::string(reinterpret_cast<const char*>(store.Profile(n).Bytes().data()), kFileSize));
   }
   EXPECT_EQ(store.Profile(4).Name(), u"PROFILE5");
   EXPECT_EQ(MouseProfileStore::ProfileFilePath(0), ProfilePath(0));
@@ -135,7 +138,8 @@ TEST_F(ProfileFiles, AFileThatCannotBeWrittenIsSkippedAndTheRecordKept) {
 }
 
 TEST_F(ProfileFiles, ActiveProfileIndexIsStoredForValidIndicesOnly) {
-  TempDir::Write(dir / "data" / "vyk_mouse_config.ini", "[Setting]\nVID=1209\nPID=0001\nActiveProfile=0\n");
+  TempDir::Write(dir / "data" / "vyk_mouse_config.ini",
+                 "[Setting]\nVID=1209\nPID=0001\nActiveProfile=0\n");
   current = 2;
   store.SaveActiveProfileIndex(-1);
   EXPECT_EQ(active, 2);
@@ -155,7 +159,8 @@ TEST_F(ProfileFiles, OnlyTheFiveProfileFilesAreNotForeign) {
   EXPECT_TRUE(MouseProfileStore::IsForeignFile(dir / "elsewhere" / "Default3.VYK"));
   EXPECT_TRUE(MouseProfileStore::IsForeignFile(dir / "data" / "config"));
   // The same file spelled another way is still one of ours.
-  EXPECT_FALSE(MouseProfileStore::IsForeignFile(dir / "data" / "config" / ".." / "config" / "Default3.VYK"));
+  EXPECT_FALSE(
+      MouseProfileStore::IsForeignFile(dir / "data" / "config" / ".." / "config" / "Default3.VYK"));
   fs::create_symlink(ProfilePath(0), dir / "link.VYK");
   EXPECT_FALSE(MouseProfileStore::IsForeignFile(dir / "link.VYK"));
 }
