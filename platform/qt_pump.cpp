@@ -3,20 +3,44 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTimerEvent>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace platform {
 
-QtPump::QtPump() = default;
+namespace {
+// Milliseconds of the monotonic clock (steady_clock is CLOCK_MONOTONIC on Linux), not wrapped.
+std::uint64_t MonotonicMs() {
+  using namespace std::chrono;
+  return std::uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+}  // namespace
+
+QtPump::QtPump() {
+  wakeFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (wakeFd_ < 0) return;
+  auto* notifier = new QSocketNotifier(wakeFd_, QSocketNotifier::Read, this);
+  connect(notifier, &QSocketNotifier::activated, this, [this] {
+    std::uint64_t expirations = 0;
+    (void)!read(wakeFd_, &expirations, sizeof expirations);
+  });
+}
 
 QtPump::~QtPump() {
   for (auto& [id, timer] : timers_)
     if (timer.qtId) killTimer(timer.qtId);
+  if (wakeFd_ >= 0) close(wakeFd_);
 }
 
-Tick QtPump::Now() const {
-  using namespace std::chrono;
-  return Tick(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+Tick QtPump::Now() const { return Tick(MonotonicMs()); }
+
+void QtPump::ArmWake(std::uint64_t deadlineMs) {
+  itimerspec at{};  // all zero disarms
+  at.it_value.tv_sec = time_t(deadlineMs / 1000);
+  at.it_value.tv_nsec = long(deadlineMs % 1000) * 1000000L;
+  timerfd_settime(wakeFd_, TFD_TIMER_ABSTIME, &at, nullptr);
 }
 
 void QtPump::ProcessMessages() {
@@ -25,11 +49,12 @@ void QtPump::ProcessMessages() {
 }
 
 bool QtPump::WaitFor(const std::function<bool()>& done, Tick timeoutMs) {
-  const Tick start = Now();
-  // A precise timer at the deadline wakes the dispatcher if nothing else does.
+  const std::uint64_t startMs = MonotonicMs();
+  const Tick start = Tick(startMs);
   bool expired = timeoutMs == 0;
   TimerId deadline = 0;
-  if (!expired) deadline = StartTimer(timeoutMs, [&expired] { expired = true; }, false);
+  if (!expired && wakeFd_ < 0)
+    deadline = StartTimer(timeoutMs, [&expired] { expired = true; }, false);
   bool result = false;
   for (;;) {
     if (done()) {
@@ -37,8 +62,12 @@ bool QtPump::WaitFor(const std::function<bool()>& done, Tick timeoutMs) {
       break;
     }
     if (terminating_ || expired || Elapsed(start, Now()) >= timeoutMs) break;
+    // Only the innermost wait blocks, so one timerfd serves them all: each wait arms it for its
+    // own deadline before it blocks again.
+    if (wakeFd_ >= 0) ArmWake(startMs + timeoutMs);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
+  if (wakeFd_ >= 0) ArmWake(0);
   StopTimer(deadline);
   return result;
 }

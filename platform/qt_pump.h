@@ -1,6 +1,8 @@
 #pragma once
-// The pump on Qt's event loop. Waits block in the event dispatcher until an event arrives or a
-// precise timer marks the deadline; they never spin a core.
+// The pump on Qt's event loop. Waits block in the event dispatcher until an event arrives or the
+// deadline; they never spin a core. The deadline of a wait falls on the millisecond boundary at
+// which Now() reaches it (a timerfd wakes the dispatcher there), so a wait of n ticks ends with
+// the clock, not up to a millisecond after it, and paced transfers keep to their tick gaps.
 #include <QEventLoop>
 #include <QObject>
 #include <chrono>
@@ -37,6 +39,10 @@ class QtPump : public QObject, public Pump {
   };
   std::map<TimerId, Timer> timers_;
   std::map<int, TimerId> byQtId_;
+  // Wakes the dispatcher at an absolute monotonic time; -1 when the system has no timerfd (then
+  // a precise Qt timer marks the deadline instead).
+  int wakeFd_ = -1;
+  void ArmWake(std::uint64_t deadlineMs);
   TimerId nextId_ = 1;
   int runDepth_ = 0;
   QEventLoop* mainLoop_ = nullptr;
