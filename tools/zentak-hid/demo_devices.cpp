@@ -1,21 +1,10 @@
 #include "tools/zentak-hid/demo_devices.h"
 
 #include "sim/hid/emulated_hid_device.h"
+#include "sim/mouse/plug_emulated_mouse.h"
 
 namespace hidtool {
 namespace {
-
-sim::EmulatedIdentity VendorInterface() {
-  sim::EmulatedIdentity id;
-  id.attributes = {0x1209, 0x0001, 0x0099};
-  id.product = u"Emulated gaming mouse";
-  // Report 4 with 63 bytes both ways; feature reports 0x20 (59 bytes) and 0x3F (4 bytes).
-  id.reportDescriptor = {0x06, 0x32, 0xFF, 0x0A, 0x32, 0xFF, 0xA1, 0x01, 0x15, 0x00, 0x26,
-                         0xFF, 0x00, 0x75, 0x08, 0x85, 0x04, 0x95, 0x3F, 0x09, 0x01, 0x81,
-                         0x02, 0x09, 0x02, 0x91, 0x02, 0x85, 0x20, 0x95, 0x3B, 0x09, 0x03,
-                         0xB1, 0x02, 0x85, 0x3F, 0x95, 0x04, 0x09, 0x04, 0xB1, 0x02, 0xC0};
-  return id;
-}
 
 sim::EmulatedIdentity ConsumerInterface() {
   sim::EmulatedIdentity id;
@@ -30,11 +19,8 @@ sim::EmulatedIdentity ConsumerInterface() {
 }  // namespace
 
 void PlugDemoDevices(sim::SimHidBus& bus) {
-  for (auto identity : {VendorInterface(), ConsumerInterface()}) {
-    std::string name = identity.attributes.productId == 1 ? "mouse" : "headset";
-    auto& device = bus.Adopt(std::make_unique<sim::EmulatedHidDevice>(bus, name, identity));
-    device.Plug();
-  }
+  sim::PlugEmulatedMouse(bus);
+  bus.Adopt(std::make_unique<sim::EmulatedHidDevice>(bus, "headset", ConsumerInterface())).Plug();
 }
 
 }  // namespace hidtool

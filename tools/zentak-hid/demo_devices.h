@@ -1,6 +1,6 @@
 #pragma once
-// Interfaces for "zentak-hid list --simulate": a vendor interface shaped like the mouse's and a
-// consumer-control interface shaped like the headset's, on the emulated bus.
+// Interfaces for "zentak-hid list --simulate": the emulated mouse, and a consumer-control
+// interface shaped like the headset's, on the emulated bus.
 #include <memory>
 
 #include "sim/hid/sim_hid_bus.h"

@@ -22,13 +22,27 @@ class HidToolTest : public ::testing::Test {
 };
 
 TEST_F(HidToolTest, ListsEveryInterfaceInTheFormOfTheClassFiles) {
-  hidtool::PlugDemoDevices(bus);
+  sim::EmulatedIdentity vendor;
+  vendor.attributes = {0x1209, 0x0001, 0x0099};
+  vendor.product = u"Emulated gaming mouse";
+  // Report 4 with 63 bytes both ways; feature reports 0x20 (59 bytes) and 0x3F (4 bytes).
+  vendor.reportDescriptor = {0x06, 0x32, 0xFF, 0x0A, 0x32, 0xFF, 0xA1, 0x01, 0x15, 0x00, 0x26,
+                             0xFF, 0x00, 0x75, 0x08, 0x85, 0x04, 0x95, 0x3F, 0x09, 0x01, 0x81,
+                             0x02, 0x09, 0x02, 0x91, 0x02, 0x85, 0x20, 0x95, 0x3B, 0x09, 0x03,
+                             0xB1, 0x02, 0x85, 0x3F, 0x95, 0x04, 0x09, 0x04, 0xB1, 0x02, 0xC0};
+  sim::EmulatedIdentity consumer;
+  consumer.attributes = {0x1209, 0x0002, 0x0100};
+  consumer.product = u"Emulated gaming headset";
+  consumer.reportDescriptor = {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00,
+                               0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x04, 0x09,
+                               0x01, 0x81, 0x02, 0x09, 0x01, 0x91, 0x02, 0xC0};
   sim::EmulatedIdentity broken;
   broken.attributes = {0xABCD, 0x00EF, 0x1234};
   broken.product = u"Bad\x1b[2Jname";  // a terminal escape in the product string
   broken.reportDescriptor = {0xA1, 0x01};
-  sim::EmulatedHidDevice odd{bus, "odd", broken};
-  odd.Plug();
+  sim::EmulatedHidDevice mouse{bus, "mouse", vendor}, headset{bus, "headset", consumer},
+      odd{bus, "odd", broken};
+  for (auto* device : {&mouse, &headset, &odd}) device->Plug();
   std::ostringstream out;
   hidtool::PrintListing(bus, "the emulated bus", out);
   EXPECT_EQ(out.str(),
@@ -88,7 +102,8 @@ TEST(ConfiguredDevices, DataFileFirstThenFactoryCopyWithoutWritingAnything) {
 }
 
 TEST_F(HidToolTest, FindsOnlyAPluggedInConfiguredInterface) {
-  hidtool::PlugDemoDevices(bus);
+  hidtool::PlugDemoDevices(bus);  // the emulated mouse and a headset-shaped interface
+  ASSERT_EQ(bus.Devices().size(), 2u);
   const std::vector<ConfiguredDevice> headset = {{"h", 0x1209, 0x0002}};
   platform::HidDevice* found = hidtool::FindConfigured(bus, headset);
   ASSERT_NE(found, nullptr);
