@@ -1,23 +1,73 @@
-// Entry point of the configuration centre.
+// Entry point of the configuration centre: the start-up words, the single running instance, the
+// configuration, the device objects and the message loop, then the tear-down.
 #include <QApplication>
-#include <QLabel>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "app/application.h"
+#include "app/command_line.h"
+#include "app/device_classes.h"
+#include "app/program_names.h"
+#include "app/tray_only_window.h"
 #include "common/paths.h"
+#include "platform/hid/linux_hid_controller.h"
 #include "platform/qt_pump.h"
+#include "sim/hid/sim_hid_bus.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+namespace {
+
+// The HID controller of this run: hidraw, or for "Simulate" the emulated bus with the emulated
+// products plugged in.
+std::unique_ptr<platform::HidController> MakeHidController(platform::Pump& pump, bool simulate) {
+  if (!simulate) return std::make_unique<platform::hid::LinuxHidController>(pump);
+  auto bus = std::make_unique<sim::SimHidBus>(pump);
+  app::PlugEmulatedDevices(*bus);
+  return bus;
+}
+
+int Run(int argc, char** argv) {
+  QApplication qapp(argc, argv);
   QApplication::setApplicationName("zentak");
+  QApplication::setQuitOnLastWindowClosed(false);  // closing the window hides it to the tray
   paths::InitFromEnvironment();
   platform::QtPump pump;
 
-  QLabel window("Zentak Gaming AP integration");
-  window.setWindowTitle("Zentak Gaming AP integration");
-  window.resize(480, 320);
-  window.setAlignment(Qt::AlignCenter);
-  window.show();
-  QObject::connect(&app, &QApplication::lastWindowClosed, [&pump] { pump.Terminate(); });
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const app::CommandLine words = app::ParseCommandLine(args);
 
-  pump.Run();
-  return 0;
+  app::TrayOnlyWindow window;
+  std::unique_ptr<platform::HidController> hid = MakeHidController(pump, words.simulate);
+  app::Application program(pump, *hid, window, window, app::SupportedDeviceClasses(), words);
+  window.SetActions({
+      .show = [&] { program.ConfigClick(); },
+      .exit = [&] { program.ExitClick(); },
+      .closeWindow = [&] { program.FormClose(); },
+      .devicePresent = [&] { return program.Devices().AnyDevicePresent(true); },
+  });
+
+  try {
+    if (program.Construct()) {
+      program.LateStartup();
+      pump.Run();
+    }
+    program.FormDestroy();
+  } catch (const std::exception& error) {
+    window.ShowStartupFailure(error.what());
+    return 1;
+  }
+  return program.ExitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (...) {
+    std::fprintf(stderr, "%s\n", app::kInitFailText);
+    return 1;
+  }
 }

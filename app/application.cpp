@@ -1,0 +1,199 @@
+#include "app/application.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "app/data_files.h"
+#include "app/instance_client.h"
+#include "app/instance_server.h"
+#include "app/program_names.h"
+#include "common/ini_file.h"
+#include "platform/runtime_dir.h"
+
+namespace app {
+namespace {
+
+constexpr char kSocketName[] = "instance.sock";
+
+}  // namespace
+
+Application::Application(platform::Pump& pump, platform::HidController& hid,
+                         device::MainWindowPort& port, StartupWindow& window,
+                         std::vector<DeviceFactory> factories, CommandLine words,
+                         LifecycleHooks hooks)
+    : pump_(pump),
+      port_(port),
+      window_(window),
+      factories_(std::move(factories)),
+      words_(words),
+      hooks_(std::move(hooks)),
+      devices_(hid, pump, port) {
+  devices_.SetDemoMode(words_.demo);
+  devices_.SetShowAtStart(!words_.hide);
+}
+
+Application::~Application() { FormDestroy(); }
+
+// ---- Construction ----
+
+bool Application::Construct() {
+  window_.PrepareConstruction();
+  if (pump_.Terminating() || !SingleInstanceStep()) return false;
+  if (hooks_.startDriverLink) hooks_.startDriverLink();
+  window_.CompleteConstruction(kSemaphoreName);
+  constructionComplete_ = true;
+  return true;
+}
+
+bool Application::SingleInstanceStep() {
+  runtimeDir_ = platform::PrivateRuntimeDir();
+  InstanceLock::Result lock =
+      runtimeDir_ ? lock_.Acquire(*runtimeDir_) : InstanceLock::Result::Failed;
+  if (lock == InstanceLock::Result::Failed) {
+    std::fprintf(stderr, "No private runtime folder for the instance lock\n");
+    FailStartup(kInitFailText);
+    return false;
+  }
+  if (lock == InstanceLock::Result::HeldElsewhere) {
+    ContactRunningInstance();
+    return false;
+  }
+  // "Destroy" never starts the program, also when nothing ran.
+  if (words_.destroy) {
+    lock_.Release();
+    return false;
+  }
+  runsAsInstance_ = true;
+
+  // Later starts reach this instance from now on; what they ask waits until start-up is done.
+  server_ = std::make_unique<InstanceServer>([this](InstanceRequest request) {
+    // Acted on from the main loop, not from inside the socket's notification.
+    pump_.Post([this, request] { HandleInstanceRequest(request); });
+  });
+  if (!server_->Listen(*runtimeDir_ / kSocketName)) {
+    std::fprintf(stderr, "Later starts cannot reach this instance (no socket)\n");
+    server_.reset();
+  }
+
+  try {
+    if (!LoadMainConfig(config_, [this] { return devices_.CreateDevices(factories_); })) {
+      FailStartup(kCreateDevicesFailText);
+      return false;
+    }
+  } catch (const ini::ConversionError& error) {
+    FailStartup(error.what());
+    return false;
+  }
+  devices_.ConnectHidEvents();
+
+  window_.ShowTrayIcon(kApplicationTitle);
+  port_.SetTrayState(0);
+  if (!window_.BuildMainWindow()) {
+    FailStartup(kInitFailText);
+    return false;
+  }
+  return true;
+}
+
+void Application::ContactRunningInstance() {
+  const std::filesystem::path socket = *runtimeDir_ / kSocketName;
+  if (words_.destroy) {
+    std::unique_ptr<RunningProcess> running;
+    const InstanceRequest request =
+        words_.destroyDelete ? InstanceRequest::CloseAndDelete : InstanceRequest::Close;
+    if (SendInstanceRequest(socket, request, &running) &&
+        KivWindow_IsProcessExist(pump_, running.get(), kDestroyWaitMs))
+      running->Terminate();
+    return;
+  }
+  if (SendInstanceRequest(socket, InstanceRequest::Show)) pump_.Sleep(kShowRequestLingerMs);
+}
+
+void Application::FailStartup(const std::string& text) {
+  port_.ShowStartupFailure(text);
+  exitCode_ = 1;
+  pump_.Terminate();
+}
+
+// ---- Late start-up ----
+
+void Application::LateStartup() {
+  if (!constructionComplete_ || pump_.Terminating()) return;
+  window_.RefreshTexts();
+  window_.ApplyLanguageFont(false);
+  window_.GiveTrayMenu();
+  devices_.EnableDeviceHandling();
+  devices_.HidCtrlDeviceChange(ChangeSender::HidController);
+  if (hooks_.startUpdateCheck) hooks_.startUpdateCheck();
+  window_.EnableTrayAndCheckUpdate();
+  startupDone_ = true;
+  // Requests that arrived while the program was still coming up.
+  for (InstanceRequest request : std::exchange(pendingRequests_, {})) HandleInstanceRequest(request);
+}
+
+// ---- Requests and closing ----
+
+void Application::HandleInstanceRequest(InstanceRequest request) {
+  if (pump_.Terminating()) return;
+  if (!startupDone_) {
+    pendingRequests_.push_back(request);
+    return;
+  }
+  switch (request) {
+    case InstanceRequest::Close:
+    case InstanceRequest::CloseAndDelete:
+      deleteDataOnExit_ = request == InstanceRequest::CloseAndDelete;
+      closeRequested_ = true;
+      FormClose();
+      break;
+    case InstanceRequest::Show:
+      if (devices_.DeviceHandlingEnabled() && constructionComplete_) ConfigClick();
+      break;
+  }
+}
+
+void Application::ExitClick() {
+  closeRequested_ = true;
+  FormClose();
+}
+
+void Application::ConfigClick() { port_.ShowMainWindow(true, false); }
+
+void Application::FormClose() {
+  if (hooks_.removeInputHooks) hooks_.removeInputHooks();
+  window_.CloseOtherWindows();
+  if (!closeRequested_) {
+    window_.EndSyncPreview();
+    window_.HideToTray();
+    return;
+  }
+  for (int i = 0; i < devices_.DeviceCount(); ++i)
+    devices_.DeviceAt(i)->OnMainWindowClosing(closeRequested_);
+  pump_.Terminate();
+}
+
+void Application::FormDestroy() {
+  if (!runsAsInstance_ || tornDown_) return;
+  tornDown_ = true;
+  window_.ApplyLanguageFont(true);
+  port_.SetWatcherActive(false, false);
+  if (hooks_.removeInputHooks) hooks_.removeInputHooks();
+
+  window_.ReleaseSkins();
+  for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->ReleasePageSkins();
+
+  if (deleteDataOnExit_)
+    DeleteDataFiles([this] {
+      for (int i = 0; i < devices_.DeviceCount(); ++i) devices_.DeviceAt(i)->DeleteDataFiles();
+    });
+
+  devices_.DestroyDevices();
+
+  server_.reset();
+  lock_.Release();
+  window_.ReleaseTrayIcons();
+
+  if (hooks_.stopDriverLink) hooks_.stopDriverLink();
+}
+
+}  // namespace app

@@ -1,0 +1,102 @@
+#pragma once
+// The program's life: main-window construction with the single-instance step, the late start-up
+// step, requests from later starts, closing the main window and the tear-down, each in its fixed
+// order. Window steps go to the main window (device::MainWindowPort and StartupWindow); the
+// parts that later issues add (input hooks, the audio driver link, the update check) plug in
+// through LifecycleHooks.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/device_manager.h"
+#include "app/instance_lock.h"
+#include "app/instance_message.h"
+#include "app/main_config.h"
+#include "app/startup_window.h"
+
+namespace app {
+
+class InstanceServer;
+
+struct LifecycleHooks {
+  std::function<void()> startDriverLink;   // after the single-instance step succeeded
+  std::function<void()> stopDriverLink;    // last step of the tear-down
+  std::function<void()> startUpdateCheck;  // late start-up
+  std::function<void()> removeInputHooks;  // on closing and in the tear-down
+};
+
+class Application {
+ public:
+  // How long a "Destroy" start waits for the running instance before ending it, and how long a
+  // plain second start lingers after asking it to show its window.
+  static constexpr platform::Tick kDestroyWaitMs = 5000;
+  static constexpr platform::Tick kShowRequestLingerMs = 200;
+
+  Application(platform::Pump& pump, platform::HidController& hid, device::MainWindowPort& port,
+              StartupWindow& window, std::vector<DeviceFactory> factories, CommandLine words,
+              LifecycleHooks hooks = {});
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Main-window construction. False when this process does not go on: another instance runs,
+  // "Destroy" was given, or start-up failed (the failure is shown and ExitCode tells).
+  bool Construct();
+  // Does nothing unless construction completed.
+  void LateStartup();
+
+  // Closing the main window, for its close button, the tray's "Exit" and the close request
+  // alike: without closeRequested the window only hides to the tray; with it the devices are
+  // told and the message loop ends.
+  void FormClose();
+  // The tray's "Exit".
+  void ExitClick();
+  // The tray's "Config" and the show request.
+  void ConfigClick();
+  // A request of a later start; one that arrives before the late start-up step has run waits
+  // for it.
+  void HandleInstanceRequest(InstanceRequest request);
+  // The tear-down after the message loop ended; does nothing in a process that never ran as
+  // the instance.
+  void FormDestroy();
+
+  int ExitCode() const { return exitCode_; }
+  DeviceManager& Devices() { return devices_; }
+  const MainConfig& Config() const { return config_; }
+  const CommandLine& Words() const { return words_; }
+  bool CloseRequested() const { return closeRequested_; }
+  bool DeleteDataOnExit() const { return deleteDataOnExit_; }
+  bool ConstructionComplete() const { return constructionComplete_; }
+
+ private:
+  bool SingleInstanceStep();
+  // A later start: passes its request to the running instance.
+  void ContactRunningInstance();
+  void FailStartup(const std::string& text);
+
+  platform::Pump& pump_;
+  device::MainWindowPort& port_;
+  StartupWindow& window_;
+  std::vector<DeviceFactory> factories_;
+  CommandLine words_;
+  LifecycleHooks hooks_;
+  DeviceManager devices_;
+  MainConfig config_;
+
+  std::optional<std::filesystem::path> runtimeDir_;
+  InstanceLock lock_;
+  std::unique_ptr<InstanceServer> server_;
+
+  bool closeRequested_ = false;
+  bool deleteDataOnExit_ = false;
+  bool constructionComplete_ = false;
+  bool startupDone_ = false;  // the late start-up step has run
+  std::vector<InstanceRequest> pendingRequests_;
+  bool runsAsInstance_ = false;
+  bool tornDown_ = false;
+  int exitCode_ = 0;
+};
+
+}  // namespace app

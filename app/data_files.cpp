@@ -1,0 +1,22 @@
+#include "app/data_files.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/light_settings.h"
+#include "app/main_config.h"
+#include "common/paths.h"
+
+namespace app {
+
+void DeleteDataFiles(const std::function<void()>& deleteDeviceFiles) {
+  std::error_code ec;
+  std::filesystem::remove(paths::DataFile(kMainConfigFileName), ec);
+  for (const char* name : {kLightSyncFileName, "customDefineColor.txt", "macro.kiv"})
+    std::filesystem::remove(paths::ConfigFile(name), ec);
+  if (deleteDeviceFiles) deleteDeviceFiles();
+  // remove() of a folder succeeds only when it is empty, which is exactly the rule.
+  std::filesystem::remove(paths::ConfigDir(), ec);
+}
+
+}  // namespace app

@@ -1,0 +1,19 @@
+#pragma once
+// The supported products, in the order of the device list: the gaming mouse, then the headset.
+#include <vector>
+
+#include "app/device_manager.h"
+
+namespace sim {
+class SimHidBus;
+}
+
+namespace app {
+
+std::vector<DeviceFactory> SupportedDeviceClasses();
+
+// "Simulate": the emulated products that exist plug into the emulated bus, so that a person
+// without the hardware sees the program work.
+void PlugEmulatedDevices(sim::SimHidBus& bus);
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+// The lighting synchronisation settings of the whole run: the saved copy (what
+// "config/lightSyncData.bin" holds) and the working copy (what the lighting page edits and
+// previews). The file is the 48-byte record followed by a 16-bit checksum, 50 bytes in all.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "app/light_sync_record.h"
+
+namespace app {
+
+inline constexpr char kLightSyncFileName[] = "lightSyncData.bin";
+inline constexpr std::size_t kLightSyncFileSize = 50;
+inline constexpr std::uint16_t kLightSyncChecksumStart = 0x5678;
+
+using LightSyncFile = std::array<std::uint8_t, kLightSyncFileSize>;
+
+// Breathing, full brightness, middle speed, red, no kinds; the swatches red, orange, yellow,
+// green, blue, cyan, magenta, white and black.
+LightSyncRecord DefaultLightSettings();
+LightSyncFile EncodeLightSyncFile(const LightSyncRecord& record);
+// The record of a file's bytes; nothing unless exactly 50 bytes with a matching checksum.
+std::optional<LightSyncRecord> DecodeLightSyncFile(std::span<const std::uint8_t> bytes);
+
+LightSyncRecord& SavedLightSettings();
+LightSyncRecord& WorkingLightSettings();
+
+// Reads the file into the saved copy (a missing or damaged file is replaced by the defaults),
+// then working copy := saved copy.
+void LoadLightSettings();
+// Writes the saved copy with a fresh checksum, atomically, creating "config/" when missing.
+bool SaveLightSettings();
+// Saved copy := defaults.
+void ResetLightSettings();
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#include "app/main_config.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/language_choice.h"
+#include "app/light_settings.h"
+#include "common/ini_file.h"
+#include "common/paths.h"
+
+namespace app {
+namespace {
+
+constexpr char kSection[] = "Setting";
+
+bool MainConfigExists() {
+  std::error_code ec;
+  return std::filesystem::exists(paths::DataFile(kMainConfigFileName), ec);
+}
+
+}  // namespace
+
+bool LoadMainConfig(MainConfig& config, const std::function<bool()>& createDevices) {
+  const std::filesystem::path file = paths::DataFile(kMainConfigFileName);
+  paths::EnsureFactoryCopy(kMainConfigFileName);
+  if (MainConfigExists()) config.www = ini::ReadTextKey(file, kSection, "WWW", "");
+
+  LoadLightSettings();
+
+  config.storedLanguage = MainConfigExists() ? ini::ReadIntKey(file, kSection, "Language", -1, false) : -1;
+  config.languageCode = ChooseLanguageCode(config.storedLanguage, SystemLanguageId());
+
+  return createDevices();
+}
+
+void SaveLanguage(int code) {
+  if (MainConfigExists())
+    ini::WriteIntKey(paths::DataFile(kMainConfigFileName), kSection, "Language", code, false);
+}
+
+}  // namespace app

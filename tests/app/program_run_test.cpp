@@ -1,0 +1,208 @@
+// The real program as a user starts it: each test has a fresh data folder and its own runtime
+// folder, runs "zentak" from the build's bin/ on Qt's offscreen platform and watches files and
+// processes. Every wait is for a condition, with a generous deadline.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "app/light_settings.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDeadlineMs = 15000;
+
+bool Eventually(const std::function<bool()>& condition, int timeoutMs = kDeadlineMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+std::string Bytes(const app::LightSyncFile& file) { return std::string(file.begin(), file.end()); }
+
+class ProgramRunTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "program_run_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+  }
+
+  void SetUp() override {
+    const char* bin = std::getenv("ZENTAK_BIN_DIR");
+    ASSERT_TRUE(bin) << "ZENTAK_BIN_DIR names the folder of the built program";
+    bin_ = bin;
+    ASSERT_TRUE(fs::exists(bin_ / "zentak"));
+    fs::create_directories(Data(""));
+    fs::create_directories(dir / "run");
+  }
+
+  fs::path Data(const std::string& name) const { return dir / "data" / name; }
+  fs::path Resource(const std::string& name) const { return bin_ / name; }
+
+  // Starts the program with `words`; the process ends with the test at the latest.
+  QProcess& Start(const QStringList& words) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZENTAK_DATA_ROOT", QString::fromStdString(Data("").string()));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir / "run").string()));
+    env.remove("ZENTAK_RESOURCE_ROOT");
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->start(QString::fromStdString((bin_ / "zentak").string()), words);
+    EXPECT_TRUE(process->waitForStarted(kDeadlineMs));
+    processes_.push_back(std::move(process));
+    return *processes_.back();
+  }
+
+  // Runs a start that is expected to end by itself; its exit code, or -1 when it did not end.
+  int RunToEnd(const QStringList& words) {
+    QProcess& process = Start(words);
+    if (!process.waitForFinished(kDeadlineMs)) return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  }
+
+  // A started instance has read its configuration once its light settings file exists.
+  bool WaitUntilRunning(QProcess& process) {
+    return Eventually([&] {
+      return process.state() == QProcess::Running && fs::exists(Data("config/lightSyncData.bin"));
+    });
+  }
+
+  static bool EndedCleanly(QProcess& process) {
+    return process.waitForFinished(kDeadlineMs) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+  }
+
+  TempDir dir;
+
+ private:
+  fs::path bin_;
+  std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+}  // namespace
+
+TEST_F(ProgramRunTest, HiddenSimulatedStartKeepsRunningWithItsDataFiles) {
+  QProcess& first = Start({"Hide", "Simulate"});
+  ASSERT_TRUE(WaitUntilRunning(first));
+
+  EXPECT_EQ(TempDir::Read(Data("main_config.ini")), TempDir::Read(Resource("main_config-set.ini")));
+  const std::string light = TempDir::Read(Data("config/lightSyncData.bin"));
+  ASSERT_EQ(light.size(), 50u);
+  EXPECT_TRUE(app::DecodeLightSyncFile(
+                  {reinterpret_cast<const std::uint8_t*>(light.data()), light.size()})
+                  .has_value());
+
+  // A plain second start asks the first to show itself and ends; the first goes on.
+  EXPECT_EQ(RunToEnd({}), 0);
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  EXPECT_EQ(RunToEnd({"Destroy"}), 0);
+  EXPECT_TRUE(EndedCleanly(first));
+  // Nothing was deleted by a plain "Destroy".
+  EXPECT_TRUE(fs::exists(Data("main_config.ini")));
+  EXPECT_TRUE(fs::exists(Data("config/lightSyncData.bin")));
+}
+
+TEST_F(ProgramRunTest, AnExistingMainConfigIsNeverOverwritten) {
+  const std::string mine = "[Setting]\nWWW=https://example.org/help\nLanguage=3\n";
+  TempDir::Write(Data("main_config.ini"), mine);
+  QProcess& first = Start({"Hide"});
+  ASSERT_TRUE(WaitUntilRunning(first));
+  EXPECT_EQ(RunToEnd({"Destroy"}), 0);
+  EXPECT_TRUE(EndedCleanly(first));
+  EXPECT_EQ(TempDir::Read(Data("main_config.ini")), mine);
+}
+
+TEST_F(ProgramRunTest, DestroyDeleteRemovesExactlyTheProgramsDataFiles) {
+  for (const char* name : {"config/customDefineColor.txt", "config/macro.kiv", "notes.txt",
+                           "config/mine.txt"})
+    TempDir::Write(Data(name), "x");
+  QProcess& first = Start({"Hide", "Simulate"});
+  ASSERT_TRUE(WaitUntilRunning(first));
+
+  EXPECT_EQ(RunToEnd({"Destroy", "DestroyDelete"}), 0);
+  EXPECT_TRUE(EndedCleanly(first));
+  for (const char* gone : {"main_config.ini", "config/lightSyncData.bin",
+                           "config/customDefineColor.txt", "config/macro.kiv"})
+    EXPECT_FALSE(fs::exists(Data(gone))) << gone;
+  // Other files stay, and so does the folder that still holds one.
+  EXPECT_TRUE(fs::exists(Data("notes.txt")));
+  EXPECT_TRUE(fs::exists(Data("config/mine.txt")));
+
+  // Once nothing else is in it, "config/" goes too.
+  fs::remove(Data("config/mine.txt"));
+  QProcess& second = Start({"Hide"});
+  ASSERT_TRUE(WaitUntilRunning(second));
+  EXPECT_EQ(RunToEnd({"DestroyDelete", "Destroy"}), 0);
+  EXPECT_TRUE(EndedCleanly(second));
+  EXPECT_FALSE(fs::exists(Data("config")));
+  EXPECT_TRUE(fs::exists(Data("notes.txt")));
+}
+
+TEST_F(ProgramRunTest, DestroyDeleteAloneStartsNormallyAndDeletesNothing) {
+  TempDir::Write(Data("config/macro.kiv"), "x");
+  QProcess& first = Start({"DestroyDelete", "Hide"});
+  ASSERT_TRUE(WaitUntilRunning(first));
+  EXPECT_EQ(RunToEnd({"Destroy"}), 0);
+  EXPECT_TRUE(EndedCleanly(first));
+  for (const char* kept : {"main_config.ini", "config/lightSyncData.bin", "config/macro.kiv"})
+    EXPECT_TRUE(fs::exists(Data(kept))) << kept;
+}
+
+TEST_F(ProgramRunTest, DestroyWithNothingRunningEndsAtOnceAndCreatesNothing) {
+  EXPECT_EQ(RunToEnd({"Destroy"}), 0);
+  EXPECT_EQ(RunToEnd({"Destroy", "DestroyDelete"}), 0);
+  EXPECT_TRUE(fs::is_empty(Data("")));
+}
+
+TEST_F(ProgramRunTest, AKilledInstanceDoesNotBlockTheNextStart) {
+  QProcess& first = Start({"Hide"});
+  ASSERT_TRUE(WaitUntilRunning(first));
+  ::kill(pid_t(first.processId()), SIGKILL);
+  ASSERT_TRUE(first.waitForFinished(kDeadlineMs));
+
+  // The next start becomes the instance: it reads the configuration again and stays.
+  fs::remove(Data("config/lightSyncData.bin"));
+  QProcess& next = Start({"Hide"});
+  ASSERT_TRUE(WaitUntilRunning(next));
+  EXPECT_EQ(RunToEnd({"Destroy"}), 0);
+  EXPECT_TRUE(EndedCleanly(next));
+}
+
+TEST_F(ProgramRunTest, ALightFileWithAWrongChecksumIsRewrittenWithTheDefaults) {
+  LightSyncRecord custom = app::DefaultLightSettings();
+  custom.effect = kLightEffectBlink;
+  custom.brightness = 1;
+  custom.speed = 2;
+  custom.color = 0x00FF00;
+  app::LightSyncFile damaged = app::EncodeLightSyncFile(custom);
+  damaged[48] ^= 0xFF;
+  TempDir::Write(Data("config/lightSyncData.bin"), Bytes(damaged));
+
+  QProcess& first = Start({"Hide"});
+  const std::string defaults = Bytes(app::EncodeLightSyncFile(app::DefaultLightSettings()));
+  EXPECT_TRUE(Eventually([&] { return TempDir::Read(Data("config/lightSyncData.bin")) == defaults; }));
+  EXPECT_EQ(defaults[0], 1);  // breathing
+  EXPECT_EQ(defaults[2], 3);  // brightness
+  EXPECT_EQ(defaults[3], 1);  // speed
+  EXPECT_EQ(RunToEnd({"Destroy"}), 0);
+  EXPECT_TRUE(EndedCleanly(first));
+}
