@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/device_classes.h"
+#include "app/driver_link/driver_link.h"
 #include "app/program_names.h"
 #include "app/tray_only_window.h"
 #include "common/paths.h"
@@ -40,7 +41,12 @@ int Run(int argc, char** argv) {
 
   app::TrayOnlyWindow window;
   std::unique_ptr<platform::HidController> hid = MakeHidController(pump, words.simulate);
-  app::Application program(pump, *hid, window, window, app::SupportedDeviceClasses(), words);
+  driver_link::DriverLink driverLink(pump);
+  app::LifecycleHooks hooks;
+  hooks.startDriverLink = [&] { driverLink.StartDriverLink(); };
+  hooks.stopDriverLink = [&] { driverLink.StopDriverLink(); };
+  app::Application program(pump, *hid, window, window, app::SupportedDeviceClasses(), words,
+                           std::move(hooks));
   window.SetActions({
       .show = [&] { program.ConfigClick(); },
       .exit = [&] { program.ExitClick(); },
