@@ -1,0 +1,144 @@
+#include "device/mouse/vyk_mouse_device.h"
+
+#include "common/bytes.h"
+#include "device/hid_interface.h"
+#include "device/mouse/profile_defaults.h"
+#include "macro/macro_library.h"
+
+namespace mouse {
+
+TClassDeviceVykMouse::TClassDeviceVykMouse(const device::DeviceEnvironment& environment,
+                                           Services services)
+    : TClassDevice(environment),
+      store_(activeProfile, currentProfile),
+      services_(std::move(services)) {
+  LoadClassConfig(kConfigFile);
+  if (!services_.pointer) services_.pointer = platform::CreateDesktopPointerSettings();
+  if (!services_.adoptMacro) {
+    // Adoption reloads the library file first and saves it afterwards, so a library of our own
+    // stays in step with the one the macro window shows.
+    auto library = std::make_shared<macro::MacroLibrary>();
+    services_.adoptMacro = [library](macro::FunctionRecord& button) {
+      library->AdoptDeviceMacro(button);
+    };
+  }
+  store_.SetBoundProgramCopies(&boundApplication);
+  store_.SetImportedHandler([this] { pages_->RefreshAll(); });
+}
+
+TClassDeviceVykMouse::~TClassDeviceVykMouse() = default;
+
+std::optional<std::array<std::uint16_t, protocol::kDpiValueCount>>
+TClassDeviceVykMouse::DpiValues() const {
+  if (!dpiValuesKnown_) return std::nullopt;
+  return dpiValues_;
+}
+
+void TClassDeviceVykMouse::LoadProfiles(int n) {
+  store_.LoadProfileFiles(n);
+  SetMirrorsFrom(ActiveProfile());
+}
+
+void TClassDeviceVykMouse::SetMirrorsFrom(const MouseProfile& profile) {
+  const auto settings = bytes::Of(profile.settings);
+  std::copy(settings.begin(), settings.end(), settingsMirror_.begin());
+  const std::uint8_t* image = reinterpret_cast<const std::uint8_t*>(profile.buttonImage);
+  std::copy(image, image + protocol::kButtonSize, imageMirror_.begin());
+}
+
+// ---- Attach and detach ----
+
+bool TClassDeviceVykMouse::MatchesInterface(platform::HidDevice& hid) {
+  if (!MatchesConfiguredIds(hid)) return false;
+  const platform::HidCaps caps = hid.Caps();
+  return caps.usagePage == protocol::kUsagePage && caps.usage == protocol::kUsage &&
+         caps.inputReportLength == protocol::kReportLength &&
+         caps.outputReportLength == protocol::kReportLength &&
+         device::HasInputReportId(&hid, protocol::kCommandReportId) &&
+         device::HasOutputReportId(&hid, protocol::kCommandReportId);
+}
+
+void TClassDeviceVykMouse::OnAttached() {
+  // What the mouse holds is taken over when it is sound; otherwise the host's profile replaces
+  // it, and only the parts that differ from what was read are written.
+  if (ReadDeviceProfile() && !AdoptDeviceProfile()) WriteDeviceProfile(false, false);
+  ApplyWindowsMouseSettings(activeProfile);
+  stateLoaded = true;
+}
+
+void TClassDeviceVykMouse::OnDetached() { dpiValuesKnown_ = false; }
+
+void TClassDeviceVykMouse::Reload(bool show) {
+  if (!IsVirtual() && !IsUsable()) return;
+  LoadProfiles(-1);
+  SendCommand(protocol::kRequestStatus, 0, nullptr, 0);
+  SelectProfile(activeProfile);
+}
+
+// ---- Profiles ----
+
+void TClassDeviceVykMouse::ApplyProfile(int index) {
+  pages_->RefreshAll();
+  SendLiveSettings(false, false);
+}
+
+void TClassDeviceVykMouse::CommitProfile(bool makeChosen) {
+  TClassDevice::CommitProfile(makeChosen);
+  WriteDeviceProfile(true, false);
+}
+
+void TClassDeviceVykMouse::ResetProfile() {
+  store_.ResetProfileToDefaults(store_.CurrentIndex());
+  pages_->RefreshAll();
+  WriteDeviceProfile(true, true);
+}
+
+void TClassDeviceVykMouse::OnMainWindowClosing(bool exiting) { SendLiveSettings(true, exiting); }
+
+bool TClassDeviceVykMouse::IsForeignFile(const std::filesystem::path& path) const {
+  return MouseProfileStore::IsForeignFile(path);
+}
+
+bool TClassDeviceVykMouse::TransferProfile(bool import, int profileIndex,
+                                           const std::filesystem::path& path) {
+  return store_.TransferProfile(import, profileIndex, path);
+}
+
+void TClassDeviceVykMouse::DeleteDataFiles() { MouseProfileStore::DeleteDataFiles(); }
+
+macro::FunctionRecord* TClassDeviceVykMouse::ButtonRecord(int index) {
+  return store_.ButtonRecord(index);
+}
+
+std::uint8_t* TClassDeviceVykMouse::ButtonLaunchPath(int index, int& outIndex) {
+  return store_.ButtonLaunchPath(index, outIndex);
+}
+
+device::ProfileRecordRef TClassDeviceVykMouse::ProfileRecord(int index) {
+  MouseProfile* profile = store_.ProfileRecord(index);
+  if (!profile) return {};
+  return {profile->Bytes(), profile->boundProgramBytes};
+}
+
+std::uint8_t* TClassDeviceVykMouse::SmartKeyDelayRecord(int buttonIndex) {
+  return store_.SmartKeyDelayRecord(buttonIndex);
+}
+
+// ---- Pages ----
+
+bool TClassDeviceVykMouse::BuildPages(const std::filesystem::path& skinDir,
+                                      device::MainWindowPort& window, int pageLeft, int pageTop) {
+  TClassDevice::BuildPages(skinDir, window, pageLeft, pageTop);
+  return pages_->Build(skinDir, window, pageLeft, pageTop);
+}
+
+void TClassDeviceVykMouse::OnPageShown(int page) { pages_->OnPageShown(page); }
+
+void TClassDeviceVykMouse::SetPagesFont(const std::u16string& fontName, int size) {
+  TClassDevice::SetPagesFont(fontName, size);
+  pages_->SetFont(fontName, size);
+}
+
+void TClassDeviceVykMouse::RefreshPages() { pages_->RefreshAll(); }
+
+}  // namespace mouse

@@ -1,0 +1,108 @@
+// The three synchronisation procedures between the host's profiles and the mouse's memory.
+#include <algorithm>
+#include <cstring>
+
+#include "common/bytes.h"
+#include "device/mouse/button_catalogue.h"
+#include "device/mouse/vyk_mouse_device.h"
+
+namespace mouse {
+
+using namespace protocol;
+
+namespace {
+
+// The main window's busy state for the length of a scope.
+class BusyScope {
+ public:
+  explicit BusyScope(device::MainWindowPort& window) : window_(window) { window_.EnterBusy(); }
+  ~BusyScope() { window_.LeaveBusy(); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  device::MainWindowPort& window_;
+};
+
+bool BlockSealed(const std::uint8_t* block, std::size_t size) {
+  return bytes::GetU16(block + size - 2) == BlockChecksum({block, size - 2});
+}
+
+}  // namespace
+
+bool TClassDeviceVykMouse::ReadDeviceProfile() {
+  LoadProfiles(ActiveIndex());
+  return SendCommand(kRequestStatus, 0, nullptr, 0) && ReadMemory(kSettingsAddress, kSettingsSize) &&
+         ReadMemory(kButtonAddress, kButtonSize);
+}
+
+bool TClassDeviceVykMouse::AdoptDeviceProfile() {
+  if (!BlockSealed(settingsMirror_.data(), kSettingsSize)) return false;
+  for (std::size_t k = 0; k < kImageBlockCount; ++k)
+    if (!BlockSealed(imageMirror_.data() + k * kButtonBlockSize, kButtonBlockSize)) return false;
+
+  MouseProfile& profile = ActiveProfile();
+  std::memcpy(&profile.settings, settingsMirror_.data(), kSettingsSize);
+  std::memcpy(profile.buttonImage, imageMirror_.data(), kButtonSize);
+
+  bool result = true;
+  for (int k = 0; k < kImageBlockCount; ++k) {
+    for (int h = 0; h < 2; ++h) {
+      macro::FunctionBlock block;
+      std::memcpy(&block, imageMirror_.data() + kButtonBlockSize * k + sizeof block * h,
+                  sizeof block);
+      const bool repaired = RepairButtonBlock(block);
+      macro::FunctionRecord& button = profile.Button(k + 8 * h);
+      if (std::memcmp(&block, &button.block, sizeof block) != 0) button.block = block;
+      const std::uint8_t kind = block.kind & 0x7F;
+      if (kind == std::uint8_t(macro::FunctionKind::kMacro)) {
+        if (services_.adoptMacro) services_.adoptMacro(button);
+      } else if (kind == std::uint8_t(macro::FunctionKind::kKeyCombination)) {
+        macro::RefreshModifierFlags(button);
+      }
+      result = result && !repaired;
+    }
+  }
+  store_.SaveProfileFiles(ActiveIndex());
+  return result;
+}
+
+void TClassDeviceVykMouse::WriteDeviceProfile(bool makeActive, bool force) {
+  BusyScope busy(window_);
+  if (makeActive) store_.SaveActiveProfileIndex(store_.CurrentIndex());
+  store_.RefreshDerivedFields();
+  ApplyWindowsMouseSettings(currentProfile);
+  store_.SaveProfileFiles(-1);
+
+  if (!SendCommand(kBeginWrite, 0, nullptr, 0)) return;
+  // The profile may change while the commands wait (a status answer of the mouse); what goes out
+  // is the profile as it stood when the sequence began.
+  const MouseProfile& current = store_.Current();
+  std::array<std::uint8_t, kSettingsSize> settings;
+  std::memcpy(settings.data(), &current.settings, kSettingsSize);
+  std::array<std::uint8_t, kButtonSize> image;
+  std::memcpy(image.data(), current.buttonImage, kButtonSize);
+
+  bool settingsWritten = true;
+  if (force || settings != settingsMirror_)
+    settingsWritten = WriteMemory(kSettingsAddress, kSettingsSize, settings.data(), true);
+  if (settingsWritten) {
+    for (std::size_t k = 0; k < kImageBlockCount; ++k) {
+      const std::uint8_t* block = image.data() + k * kButtonBlockSize;
+      const std::uint16_t address = std::uint16_t(kButtonAddress + k * kButtonBlockSize);
+      if (!force && std::equal(block, block + kButtonBlockSize,
+                               imageMirror_.begin() + k * kButtonBlockSize))
+        continue;
+      if (!SendCommand(kPrepareButtonBlock, address, nullptr, 0) ||
+          !WriteMemory(address, kButtonBlockSize, block, false))
+        break;
+    }
+  }
+  SendCommand(kEndWrite, 0, nullptr, 0);
+  // The mirrors now hold what should have been written, whatever happened: the next write
+  // compares against that.
+  settingsMirror_ = settings;
+  imageMirror_ = image;
+}
+
+}  // namespace mouse
