@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@
 #include "platform/sim_pump.h"
 #include "skin/skin.h"
 #include "tests/support/temp_dir.h"
+
+namespace skin {
+inline void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
+}  // namespace skin
 
 namespace skin::test {
 
