@@ -1,0 +1,171 @@
+// The Qt side of the skins: caption text painted on the bitmap rows, the view that shows a skin
+// and feeds it mouse events, the window shape, and native controls embedded over skin controls.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QRegion>
+#include <QTest>
+
+#include "platform/sim_pump.h"
+#include "skin/qt/embed_control.h"
+#include "skin/qt/qt_text_renderer.h"
+#include "skin/qt/skin_view.h"
+#include "skin/qt/window_moved_event.h"
+#include "tests/skin/skin_test_support.h"
+
+namespace skin::test {
+namespace {
+
+class SkinQtTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!QApplication::instance()) {
+      static int argc = 1;
+      static char name[] = "skin_qt_tests";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);
+    }
+  }
+
+  void WriteSkin(const std::string& extraScreen = "") {
+    TempDir::Write(dir / "normal.bmp", Bmp24(StatePicture(kNormal)));
+    TempDir::Write(dir / "over.bmp", Bmp24(StatePicture(kOver)));
+    TempDir::Write(dir / "down.bmp", Bmp24(StatePicture(kDown)));
+    TempDir::Write(dir / "skin.ini",
+                   "[SCREEN]\nNormal=normal.bmp\nOver=over.bmp\nDown=down.bmp\n" + extraScreen +
+                       "[BUTTONPOS]\n1=OK, 10,10,30,20\n2=Edit, 10,40,100,30,20,45,80,20\n");
+  }
+  std::unique_ptr<TSkin> Create(QWidget* owner, int left = 0, int top = 0) {
+    return CreateSkin(dir.path(), "skin.ini", owner, nullptr,
+                      [this](TSkin&, TSkinButton& b) { clicks.push_back(b.name); }, left, top,
+                      &pump);
+  }
+
+  TempDir dir;
+  platform::SimPump pump;
+  std::vector<std::string> clicks;
+};
+
+TEST_F(SkinQtTest, RendererPaintsOnlyInsideTheClip) {
+  Bitmap b = Solid(80, 30, Rgb(255, 255, 255));
+  QtTextRenderer renderer;
+  TextFont font{"DejaVu Sans", 1, 12, kBold};
+  renderer.Draw(b, font, Rgb(0, 0, 0), u"WWWWWWWWWWWW", {0, 0, 80, 30}, {10, 0, 40, 30},
+                kTextLeft | kTextSingleLineVCentre);
+  int dark = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 80; ++x)
+      if (Red(b.Pixel(x, y)) < 128) {
+        ++dark;
+        EXPECT_TRUE(x >= 10 && x < 40) << x << "," << y;
+      }
+  EXPECT_GT(dark, 20);
+
+  Size one = renderer.Measure(font, u"alpha beta gamma", 0, kTextLeft);
+  Size wrapped = renderer.Measure(font, u"alpha beta gamma", one.width / 2, kTextWordWrap);
+  EXPECT_GT(one.width, 0);
+  EXPECT_GE(wrapped.height, 2 * one.height);
+  EXPECT_LT(wrapped.width, one.width);
+}
+
+TEST_F(SkinQtTest, ViewShowsTheCompositeAndFeedsClicksToTheSkin) {
+  WriteSkin();
+  QWidget owner;
+  owner.resize(200, 120);
+  auto skin = Create(&owner, 5, 7);
+  ASSERT_TRUE(skin);
+  auto* view = owner.findChild<SkinView*>();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->geometry(), QRect(5, 7, 120, 80));
+  QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown.pixel(3, 4), QColor(3, 4, kNormal * 40).rgb());
+
+  owner.show();
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  QTest::mouseMove(view, QPoint(20, 20));
+  QTest::mousePress(view, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(skin->Composite().Pixel(20, 20), PictureColour(kDown, 20, 20));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(clicks, std::vector<std::string>{"OK"});
+  EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+
+  skin.reset();  // the view the skin created goes with it
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(owner.findChild<SkinView*>());
+}
+
+TEST_F(SkinQtTest, MissingSkinGivesNoSkinAndNoView) {
+  QWidget owner;
+  EXPECT_FALSE(Create(&owner));
+  EXPECT_FALSE(owner.findChild<SkinView*>());
+}
+
+TEST_F(SkinQtTest, WindowShapeComesFromTheMask) {
+  Bitmap mask = Solid(120, 80, 0xFFFFFF);
+  mask.Fill({0, 0, 120, 2}, 0);
+  mask.Fill({30, 2, 40, 80}, Rgb(1, 2, 3));
+  TempDir::Write(dir / "mask.bmp", Bmp24(mask));
+  WriteSkin("Mask=mask.bmp\n");
+  QWidget owner;
+  auto skin = Create(&owner);
+  ASSERT_TRUE(skin);
+  skin->ApplyWindowShape({}, true, 0xFFFFFF);
+  QRegion expected = QRegion(0, 0, 120, 2) + QRegion(30, 2, 10, 78);
+  EXPECT_TRUE((owner.mask() ^ expected).isEmpty());
+  EXPECT_FALSE(owner.mask().isEmpty());
+}
+
+TEST_F(SkinQtTest, DraggingSendsTheWindowMovedNotification) {
+  struct Owner : QWidget {
+    int moved = 0;
+    bool event(QEvent* e) override {
+      if (WindowMovedEvent::Is(e)) ++moved;
+      return QWidget::event(e);
+    }
+  } owner;
+  WriteSkin();
+  auto skin = Create(&owner);
+  ASSERT_TRUE(skin);
+  SkinViewHost& host = static_cast<SkinViewHost&>(skin->Host());
+  host.NotifyWindowMoved();
+  EXPECT_EQ(owner.moved, 1);
+  QEvent stray(WindowMovedEvent::kType);
+  EXPECT_FALSE(WindowMovedEvent::Is(&stray));
+}
+
+TEST_F(SkinQtTest, EmbeddedControlTakesTheTextAreaAndDisablesTheSkinControl) {
+  WriteSkin();
+  QWidget owner;
+  auto skin = Create(&owner, 4, 6);
+  ASSERT_TRUE(skin);
+  auto* list = new QListWidget(&owner);
+  ASSERT_TRUE(EmbedControl(&owner, skin.get(), "Edit", list, false, Rgb(1, 2, 3), kNoColour));
+  EXPECT_EQ(list->geometry(), QRect(24, 51, 80, 20));  // text area moved by the image position
+  EXPECT_FALSE(skin->FindButton("Edit")->enabled);
+  EXPECT_EQ(list->palette().color(QPalette::Text), QColor(1, 2, 3));
+  EXPECT_EQ(list->palette().color(QPalette::Base).rgb(),
+            QColor(Red(skin->FindButton("Edit")->backgroundColour),
+                   Green(skin->FindButton("Edit")->backgroundColour),
+                   Blue(skin->FindButton("Edit")->backgroundColour)).rgb());
+
+  // An edit is as high as its text, centred in the area; the sampled background is the
+  // composite pixel at the control's corner plus the offset.
+  auto* edit = new QLineEdit(&owner);
+  ASSERT_TRUE(EmbedControlSampled(&owner, skin.get(), "Edit", edit, 2, 3, false));
+  EXPECT_LT(edit->height(), 20);
+  EXPECT_EQ(edit->y(), 51 + (20 - edit->height()) / 2);
+  EXPECT_EQ(edit->palette().color(QPalette::Base).rgb(), QColor(12, 43, kNormal * 40).rgb());
+
+  auto* other = new QLineEdit(&owner);
+  other->show();
+  EXPECT_FALSE(EmbedControl(&owner, skin.get(), "Missing", other, true));
+  EXPECT_TRUE(other->isHidden());
+  EXPECT_FALSE(EmbedControl(&owner, nullptr, "Edit", other, true));
+}
+
+}  // namespace
+}  // namespace skin::test
