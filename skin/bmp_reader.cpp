@@ -89,10 +89,8 @@ std::optional<BmpFile> BmpFile::Parse(std::span<const std::uint8_t> file) {
     case 32:
       if (compression == kBiBitfields) {
         // Masks follow a plain info header; newer headers hold them at the same offset inside.
-        if (headerSize == kInfoHeaderSize) {
-          if (tablePos + 12 > file.size()) return std::nullopt;
-          tablePos += 12;
-        }
+        if (kFileHeaderSize + kInfoHeaderSize + 12 > file.size()) return std::nullopt;
+        if (headerSize == kInfoHeaderSize) tablePos += 12;
         for (int i = 0; i < 3; ++i) bmp.masks_[i] = GetU32(h + kInfoHeaderSize + 4 * i);
       } else if (compression == kBiRgb) {
         if (bmp.bitCount_ == 16) {

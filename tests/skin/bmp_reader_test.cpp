@@ -92,7 +92,10 @@ TEST(BmpReader, RefusesBrokenOrUnsupportedFiles) {
   bytes::PutU32(&offsetPastEnd[10], 0xFFFFFFF0u);
   auto headerPastEnd = good;
   bytes::PutU32(&headerPastEnd[14], 0x7FFFFFFF);
+  auto masksPastEnd = BmpFileBytes(16, 1, 1, 3, {}, {0, 0, 0, 0});
+  bytes::PutU32(&masksPastEnd[14], 44);  // a longer header whose masks would lie past the end
   const std::vector<std::uint8_t> bad[] = {
+      masksPastEnd,
       {},
       badMagic,
       truncated,
