@@ -47,6 +47,11 @@ class LinkSandbox {
   }
   static std::filesystem::path DriverProgram() { return BinDir() / "ProjectAudioDriver"; }
 
+  static void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
   // The driver's settings; `extra` lines are appended to the section.
   void WriteDriverSettings(const std::string& extra) {
     std::ofstream(root_ / "data" / "audio_driver.ini")

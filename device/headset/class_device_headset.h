@@ -1,0 +1,113 @@
+#pragma once
+// The gaming headset. Its settings never travel over its own HID interface: every audio setting
+// and every light-controller command goes to the audio driver process through the driver link.
+// The HID interface only tells that the headset is there.
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "device/class_device.h"
+#include "device/headset/headset_profile.h"
+#include "device/headset/headset_profile_store.h"
+
+namespace driver_link {
+class DriverLink;
+}
+
+namespace headset {
+
+// The common lighting as the headset takes it from light synchronisation.
+struct LightSyncSettings {
+  std::uint8_t effect = 1;      // 0 full, 1 breathing, 2 blink; others keep the headset's effect
+  std::uint8_t randomMode = 0;  // 1: random colours
+  std::uint8_t brightness = 3;
+  std::uint8_t speed = 1;
+  std::uint32_t colour = 0x0000FF;  // 0x00BBGGRR
+};
+
+class TClassDeviceHeadset : public device::TClassDevice {
+ public:
+  static constexpr platform::Tick kAudioRefreshMs = 100;
+  static constexpr std::uint16_t kDefaultIdentification = 0x5A50;
+
+  TClassDeviceHeadset(const device::DeviceEnvironment& environment,
+                      driver_link::DriverLink& link);
+  // Switches the equaliser, surround and virtual 7.1 off when the headset is reachable.
+  ~TClassDeviceHeadset() override;
+
+  // ---- Class operations ----
+  // Optionally the HID interface is usable; then the driver knows the headset (request 1).
+  bool IsHeadsetReachable(bool checkInterface);
+  bool SendLightCommand(std::uint8_t subCommand, std::span<const std::uint8_t> data);
+  bool ReadLightCommand(std::uint8_t subCommand, std::span<std::uint8_t> buffer,
+                        bool checkInterface);
+  // Microphone mute, request 64, surround, equaliser, virtual 7.1 from the current profile.
+  void ApplyAudioSettings();
+  // The system's live volumes and mute into the current profile.
+  void RefreshAudioState();
+  void WriteHeadsetProfile(bool makeActive);
+  // Takes the light mirror into the active profile when its checksum holds.
+  bool AdoptLightBlock();
+  // Light synchronisation on the current profile's light block; none restores it.
+  void ApplyLightSyncSettings(const LightSyncSettings* settings, bool ending);
+
+  HeadsetProfileStore& Profiles() { return store_; }
+  HeadsetProfile& Current() { return store_.Profile(CurrentIndex()); }
+  const std::array<std::uint8_t, kLightBlockSize>& LightMirror() const { return lightMirror_; }
+  bool LightSyncRunning() const { return syncRunning_; }
+  bool AudioTimerRunning() const { return audioTimer_ != 0; }
+  std::uint16_t Identification() const { return identification_; }
+
+  // ---- Device-class interface ----
+  void OnAttached() override;
+  bool HasSecondaryFirmware() const override { return true; }
+  std::uint8_t OutputReportId() const override { return 0; }
+  bool MatchesInterface(platform::HidDevice& hid) override;
+  bool SendTickReport() override;
+  void ApplyProfile(int index) override;
+  int BeforePageChange(int page) override;
+  void Reload(bool show) override;
+  void OnMainWindowClosing(bool exiting) override;
+  void CommitProfile(bool makeChosen) override;
+  void ResetProfile() override;
+  bool IsForeignFile(const std::filesystem::path& path) const override;
+  bool TransferProfile(bool import, int profileIndex, const std::filesystem::path& path) override;
+  device::ProfileRecordRef ProfileRecord(int index) override;
+  int FunctionPages(device::FunctionPageTable& table) const override;
+  std::string FirmwareFileDescription() const override { return "Audio Device Light Ctrl FW file"; }
+  void RefreshSecondaryVersion() override;
+  void DeleteDataFiles() override;
+  std::string DeviceImageFile() const override { return "headset_image.jpg"; }
+  int DisplayNameTextIndex() const override { return 261; }
+  int LightSyncKindMask() const override { return 8; }
+  std::uint16_t MinFirmwareVersion() const override { return 0x0001; }
+  std::uint16_t MaxFirmwareVersion() const override { return 0x9999; }
+  std::string ProfileFileExtension() const override { return ".HSET"; }
+  std::string ProfileFileTitle() const override { return "Headset Profile"; }
+  bool SupportsFirmwareUpdate() const override { return true; }
+  int BootLoaderKind() const override { return 3; }
+  std::string FirmwareFileMask() const override {
+    return "Olvane-LightCtrl-ZT50WLB-??????-*.??-????-????";
+  }
+  std::string FirmwareFilePattern() const override {
+    return "Olvane-LightCtrl-ZT50WLB-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex";
+  }
+  int BootLoaderParameter() const override { return 0; }
+
+ private:
+  int CurrentIndex() const;
+  bool Request(std::uint32_t code, std::span<const std::uint8_t> payload);
+  bool RequestValue(std::uint32_t code, std::uint32_t value);
+  void SetAudioTimer(bool on);
+  void LoadProfilesAndSelectActive();
+
+  driver_link::DriverLink& link_;
+  HeadsetProfileStore store_;
+  std::uint16_t identification_ = kDefaultIdentification;
+  std::array<std::uint8_t, kLightBlockSize> lightMirror_{};
+  std::array<std::uint8_t, kLightBlockSize> syncSaved_{};
+  bool syncRunning_ = false;
+  platform::Pump::TimerId audioTimer_ = 0;
+};
+
+}  // namespace headset

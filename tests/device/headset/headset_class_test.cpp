@@ -1,0 +1,222 @@
+// The headset class against the reference driver, over the real link.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "common/ini_file.h"
+#include "device/headset/audio_requests.h"
+#include "tests/device/headset/headset_fixture.h"
+
+using namespace headset;
+
+namespace {
+
+using HeadsetClassTest = HeadsetFixture;
+
+TEST_F(HeadsetClassTest, WithoutTheDriverTheInterfaceIsNeverMatched) {
+  CreateHeadset();  // no driver linked
+  emulated.Plug();
+  pump.ProcessMessages();
+  EXPECT_EQ(headset->PollInterface(), 0);
+  EXPECT_FALSE(headset->IsUsable());
+  EXPECT_EQ(link.DriverRequest(1, {}), -1);
+}
+
+TEST_F(HeadsetClassTest, AttachReadsTheVersionAdoptsAValidLightBlockAndTicks) {
+  controller.SetLightBlock({0x21, 0x82, 9, 8, 7, 0, 0});
+  controller.Write(0x03, std::vector<std::uint8_t>{0x82});  // stores the block's checksum
+  Attach();
+  EXPECT_EQ(headset->secondaryVersion, 0x0100);
+  EXPECT_TRUE(headset->stateLoaded);
+  EXPECT_EQ(controller.TickCount(), 1);
+  // The block read back is now the active profile's, on disk as well.
+  EXPECT_EQ(0, std::memcmp(headset->Profiles().Profile(0).light, controller.LightBlock().data(), 7));
+  HeadsetProfile onDisk;
+  ASSERT_TRUE(HeadsetProfileStore::ReadProfileFile(HeadsetProfileStore::ProfileFilePath(0), onDisk));
+  EXPECT_EQ(onDisk.light[2], 9);
+  EXPECT_TRUE(controller.Markers().empty());
+}
+
+TEST_F(HeadsetClassTest, ALightBlockWithAWrongChecksumIsReplacedByTheHostBlock) {
+  controller.SetLightBlock({0x21, 0x82, 9, 8, 7, 0xDE, 0xAD});
+  Attach();
+  const auto& host = headset->Profiles().Profile(0).light;
+  EXPECT_EQ(host[2], 255);  // not adopted
+  EXPECT_EQ(0, std::memcmp(controller.LightBlock().data(), host, 7));
+  ASSERT_EQ(controller.Markers().size(), 1u);
+  EXPECT_EQ(controller.Markers()[0], 0xCD);
+}
+
+TEST_F(HeadsetClassTest, AWrongIdentificationValueIsNotOurHeadset) {
+  LinkSandbox::WriteFile(sandbox.Root() / "data" / "headset_config.ini",
+                         "[Setting]\nVID=1209\nPID=5A50\nActiveProfile=0\nLightCtrlId=1111\n");
+  StartDriver();
+  CreateHeadset();
+  EXPECT_EQ(headset->Identification(), 0x1111);
+  emulated.Plug();
+  pump.ProcessMessages();
+  EXPECT_EQ(headset->PollInterface(), 0);
+  EXPECT_FALSE(headset->IsUsable());
+}
+
+TEST_F(HeadsetClassTest, EqualiserPresetsGoOutWithTheMatchingSwitch) {
+  Attach();
+  struct Case {
+    std::uint8_t preset;
+    std::uint32_t on;
+  };
+  for (Case c : {Case{0, 0}, Case{3, 1}}) {
+    log.clear();
+    headset->Current().preset = c.preset;
+    headset->Current().micMute = 1;
+    headset->Current().surround = 1;
+    headset->Current().virtual71 = 1;
+    headset->ApplyAudioSettings();
+    auto requests = Requests();
+    ASSERT_EQ(Codes(), (std::vector<std::uint32_t>{16, 64, 80, 49, 48, 97, 96}));
+    EXPECT_EQ(Value(requests[0]), 1u);
+    EXPECT_EQ(Value(requests[1]), 0u);
+    EXPECT_EQ(Value(requests[2]), 1u);
+    EXPECT_EQ(Value(requests[3]), c.preset);
+    EXPECT_EQ(Value(requests[4]), c.on);
+    EXPECT_EQ(requests[5].payload.size(), 68u);
+    EXPECT_EQ(Value(requests[6]), 1u);
+    // Each request was preceded by the "is the headset known" check.
+    EXPECT_EQ(log.size(), 14u);
+  }
+  EXPECT_EQ(core.Effects().preset, 3);
+  EXPECT_TRUE(core.Effects().equaliserOn);
+}
+
+TEST_F(HeadsetClassTest, LightCommandsBeyond256BytesFailWithoutARequest) {
+  Attach();
+  std::vector<std::uint8_t> data(257, 1);
+  EXPECT_FALSE(headset->SendLightCommand(0x02, data));
+  std::uint8_t buffer[257];
+  EXPECT_FALSE(headset->ReadLightCommand(0x02, buffer, true));
+  EXPECT_TRUE(log.empty());
+  // Without firmware in range nothing goes out either.
+  headset->firmwareInRange = false;
+  EXPECT_FALSE(headset->SendLightCommand(0x03, std::vector<std::uint8_t>{1}));
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(HeadsetClassTest, RefreshTakesTheLiveAudioStateAndKeepsFieldsOfFailedReads) {
+  Attach();
+  audio.SetLeftRight(40, 20);
+  audio.SetMute(true);
+  audio.SetMicVolume(66);
+  headset->Current().mute = 0x02;
+  headset->Current().micMute = 1;
+  headset->RefreshAudioState();
+  EXPECT_EQ(Codes(), (std::vector<std::uint32_t>{33, 36, 37, 18}));
+  EXPECT_EQ(headset->Current().leftVolume, 40);
+  EXPECT_EQ(headset->Current().rightVolume, 20);
+  EXPECT_EQ(headset->Current().masterVolume, 40);
+  EXPECT_EQ(headset->Current().mute, 0x03);  // bit 0 from the driver, the rest kept
+  EXPECT_EQ(headset->Current().micVolume, 66);
+  EXPECT_EQ(headset->Current().micMute, 1);  // not read back
+
+  // The driver gone: every field stays.
+  server.Stop();
+  audio.SetLeftRight(1, 1);
+  headset->RefreshAudioState();
+  EXPECT_EQ(headset->Current().leftVolume, 40);
+}
+
+TEST_F(HeadsetClassTest, CommitWritesFilesAppliesAndMarksTheControllerAndTheTimerFollowsPageZero) {
+  Attach();
+  headset->SelectProfile(2);
+  headset->Current().light[2] = 10;
+  log.clear();
+  headset->CommitProfile(true);
+  EXPECT_EQ(headset->activeProfile, 2);
+  EXPECT_EQ(headset->chosenProfile, 2);
+  EXPECT_EQ(ini::ReadValue(paths::DataFile("headset_config.ini"), "Setting", "ActiveProfile"), "2");
+  HeadsetProfile onDisk;
+  ASSERT_TRUE(HeadsetProfileStore::ReadProfileFile(HeadsetProfileStore::ProfileFilePath(2), onDisk));
+  EXPECT_EQ(onDisk.light[2], 10);
+  EXPECT_TRUE(LightBlockValid(onDisk.light));
+  auto writes = LightWrites();
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0].first, 0x02);
+  EXPECT_EQ(writes[0].second.size(), 7u);
+  EXPECT_EQ(writes[1], (std::pair<std::uint8_t, std::vector<std::uint8_t>>{0x99, {0xCD}}));
+  EXPECT_EQ(controller.LightBlock()[2], 10);
+  EXPECT_TRUE(window.Called("EnterBusy"));
+
+  headset->ShowPage(1);
+  EXPECT_FALSE(headset->AudioTimerRunning());
+  headset->ShowPage(0);
+  EXPECT_TRUE(headset->AudioTimerRunning());
+  audio.SetLeftRight(12, 34);
+  pump.WaitFor([&] { return headset->Current().rightVolume == 34; }, 1000);
+  EXPECT_EQ(headset->Current().rightVolume, 34);
+}
+
+TEST_F(HeadsetClassTest, LightSyncPreviewsOnlyChangesAndRestoresTheOwnLighting) {
+  Attach();
+  const std::array<std::uint8_t, 7> own = [&] {
+    std::array<std::uint8_t, 7> b;
+    std::memcpy(b.data(), headset->Current().light, 7);
+    return b;
+  }();
+  // Same colour (red) and effect (breathing): only speed and brightness change.
+  LightSyncSettings sync;
+  sync.speed = 0;
+  sync.brightness = 2;
+  headset->ApplyLightSyncSettings(&sync, false);
+  EXPECT_TRUE(headset->LightSyncRunning());
+  auto writes = LightWrites();
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0], (std::pair<std::uint8_t, std::vector<std::uint8_t>>{0x02, {0x21}}));
+
+  log.clear();
+  sync.colour = 0x00030201;  // blue 3, green 2, red 1
+  sync.effect = 7;           // unknown: keeps breathing
+  sync.randomMode = 1;
+  headset->ApplyLightSyncSettings(&sync, false);
+  writes = LightWrites();
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0], (std::pair<std::uint8_t, std::vector<std::uint8_t>>{0x04, {1, 2, 3}}));
+  EXPECT_EQ(writes[1], (std::pair<std::uint8_t, std::vector<std::uint8_t>>{0x03, {0x81}}));
+
+  log.clear();
+  headset->ApplyLightSyncSettings(nullptr, false);
+  EXPECT_FALSE(headset->LightSyncRunning());
+  EXPECT_EQ(0, std::memcmp(headset->Current().light, own.data(), 7));
+  writes = LightWrites();
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].first, 0x02);
+  EXPECT_EQ(writes[0].second, std::vector<std::uint8_t>(own.begin(), own.begin() + 5));
+
+  // Nothing running and no record: nothing at all.
+  log.clear();
+  headset->ApplyLightSyncSettings(nullptr, false);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(HeadsetClassTest, ClosingMarksTheControllerAndDestructionSwitchesEffectsOff) {
+  Attach();
+  headset->OnMainWindowClosing(true);
+  ASSERT_FALSE(controller.Markers().empty());
+  EXPECT_EQ(controller.Markers().back(), 0x32);
+  log.clear();
+  headset.reset();
+  ASSERT_EQ(Codes(), (std::vector<std::uint32_t>{64, 48, 80, 96}));
+  for (const auto& r : Requests()) EXPECT_EQ(Value(r), 0u);
+}
+
+TEST_F(HeadsetClassTest, ResetRestoresTheFactoryProfileAndWritesIt) {
+  Attach();
+  headset->Current().micVolume = 3;
+  headset->Current().light[0] = 0x11;
+  headset->ResetProfile();
+  EXPECT_EQ(headset->Current().micVolume, 25);
+  EXPECT_EQ(controller.LightBlock()[0], 0x32);
+  HeadsetProfile onDisk;
+  ASSERT_TRUE(HeadsetProfileStore::ReadProfileFile(HeadsetProfileStore::ProfileFilePath(0), onDisk));
+  EXPECT_EQ(onDisk.micVolume, 25);
+}
+
+}  // namespace
