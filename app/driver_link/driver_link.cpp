@@ -32,8 +32,15 @@ bool StartDetached(const std::filesystem::path& program, const QStringList& argu
   std::error_code ec;
   if (!std::filesystem::is_regular_file(program, ec) || ::access(program.c_str(), X_OK) != 0)
     return false;
-  return QProcess::startDetached(QString::fromStdString(program.string()), arguments,
-                                 QString::fromStdString(program.parent_path().string()));
+  // The driver outlives us: it must not hold our terminal or our output pipes open.
+  QProcess process;
+  process.setProgram(QString::fromStdString(program.string()));
+  process.setArguments(arguments);
+  process.setWorkingDirectory(QString::fromStdString(program.parent_path().string()));
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  return process.startDetached();
 }
 
 bool FillField(char (&field)[kLauncherFieldSize], const std::string& text) {

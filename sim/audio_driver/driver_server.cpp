@@ -1,5 +1,7 @@
 #include "sim/audio_driver/driver_server.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -21,10 +23,21 @@ DriverServer::~DriverServer() {
 
 bool DriverServer::Start() {
   listener_ = std::make_unique<platform::LocalServer>();
-  return listener_->Listen(runtimeDir_ / driver_link::kDriverSocketName,
-                           [this](std::unique_ptr<platform::LocalStream> stream) {
-                             Accept(std::make_unique<FrameConnection>(std::move(stream)));
-                           });
+  const auto path = runtimeDir_ / driver_link::kDriverSocketName;
+  if (!listener_->Listen(path, [this](std::unique_ptr<platform::LocalStream> stream) {
+        Accept(std::make_unique<FrameConnection>(std::move(stream)));
+      }))
+    return false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) socketInode_ = st.st_ino;
+  return true;
+}
+
+bool DriverServer::StillReachable() const {
+  struct stat st {};
+  const auto path = runtimeDir_ / driver_link::kDriverSocketName;
+  return listener_ && listener_->IsListening() && ::stat(path.c_str(), &st) == 0 &&
+         S_ISSOCK(st.st_mode) && st.st_ino == socketInode_;
 }
 
 void DriverServer::Announce() {

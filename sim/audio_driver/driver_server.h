@@ -31,6 +31,9 @@ class DriverServer {
   void Stop();
 
   std::uint32_t Window() const { return window_; }
+  // False once the socket file is no longer ours (the runtime folder went away with the session,
+  // or a test removed its folder): the driver then has nobody left to serve.
+  bool StillReachable() const;
   bool Linked() const { return linked_ != nullptr; }
 
   // Called for the word "Destroy" from a second driver instance.
@@ -47,6 +50,7 @@ class DriverServer {
 
   DriverCore& core_;
   std::filesystem::path runtimeDir_;
+  std::uint64_t socketInode_ = 0;
   std::uint32_t window_;
   std::unique_ptr<platform::LocalServer> listener_;
   std::vector<std::unique_ptr<driver_link::FrameConnection>> connections_;

@@ -3,6 +3,7 @@
 // controller, answering the program's requests over the link. Started with the word "Destroy"
 // it ends the running driver instead.
 #include <QCoreApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -54,6 +55,12 @@ int main(int argc, char** argv) {
     app.quit();
   };
   server.Announce();
+  // Nobody can reach a driver whose socket is gone: end then instead of lingering.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!server.StillReachable()) app.quit();
+  });
+  watch.start(1000);
   int result = app.exec();
   server.Stop();
   return result;

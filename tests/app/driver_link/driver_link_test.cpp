@@ -280,3 +280,14 @@ TEST(LinkProtocol, FramesAreLittleEndianAndABrokenStreamIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriverLinkTest, ADriverWhoseSocketIsGoneEnds) {
+  ASSERT_TRUE(sandbox.StartDriver());
+  ASSERT_TRUE(sandbox.WaitDriverListening());
+  std::filesystem::remove(sandbox.RuntimeDir() / kDriverSocketName);
+  EXPECT_TRUE(sandbox.Driver().waitForFinished(5000));
+}
+
+}  // namespace
