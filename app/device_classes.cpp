@@ -1,15 +1,25 @@
 #include "app/device_classes.h"
 
+#include "device/headset/class_device_headset.h"
+#include "sim/headset/emulated_headset.h"
 #include "sim/hid/sim_hid_bus.h"
 #include "sim/mouse/plug_emulated_mouse.h"
 
 namespace app {
 
-std::vector<DeviceFactory> SupportedDeviceClasses() {
+std::vector<DeviceFactory> SupportedDeviceClasses(driver_link::DriverLink* driverLink) {
   std::vector<DeviceFactory> classes;
+  if (driverLink)
+    classes.push_back([driverLink](const device::DeviceEnvironment& environment) {
+      return std::make_unique<headset::TClassDeviceHeadset>(environment, *driverLink);
+    });
   return classes;
 }
 
-void PlugEmulatedDevices(sim::SimHidBus& bus) { sim::PlugEmulatedMouse(bus); }
+// The headset's audio driver is started by the driver link, as for a real headset.
+void PlugEmulatedDevices(sim::SimHidBus& bus) {
+  sim::PlugEmulatedMouse(bus);
+  sim::PlugEmulatedHeadset(bus);
+}
 
 }  // namespace app

@@ -7,10 +7,14 @@
 namespace sim {
 class SimHidBus;
 }
+namespace driver_link {
+class DriverLink;
+}
 
 namespace app {
 
-std::vector<DeviceFactory> SupportedDeviceClasses();
+// The headset reaches its hardware through the audio driver link; without a link it is left out.
+std::vector<DeviceFactory> SupportedDeviceClasses(driver_link::DriverLink* driverLink = nullptr);
 
 // "Simulate": the emulated products that exist plug into the emulated bus, so that a person
 // without the hardware sees the program work.

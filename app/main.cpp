@@ -45,7 +45,8 @@ int Run(int argc, char** argv) {
   app::LifecycleHooks hooks;
   hooks.startDriverLink = [&] { driverLink.StartDriverLink(); };
   hooks.stopDriverLink = [&] { driverLink.StopDriverLink(); };
-  app::Application program(pump, *hid, window, window, app::SupportedDeviceClasses(), words,
+  app::Application program(pump, *hid, window, window,
+                           app::SupportedDeviceClasses(&driverLink), words,
                            std::move(hooks));
   window.SetActions({
       .show = [&] { program.ConfigClick(); },

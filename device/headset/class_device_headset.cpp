@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/driver_link/driver_link.h"
+#include "app/light_sync_record.h"
 #include "common/bytes.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
@@ -181,6 +182,20 @@ void TClassDeviceHeadset::ApplyLightSyncSettings(const LightSyncSettings* settin
 }
 
 // ---- Device-class interface ----
+
+void TClassDeviceHeadset::ApplyLightSync(const LightSyncRecord* settings, bool permanent) {
+  if (!settings) {
+    ApplyLightSyncSettings(nullptr, permanent);
+    return;
+  }
+  LightSyncSettings sync;
+  sync.effect = settings->effect;
+  sync.randomMode = settings->randomMode;
+  sync.brightness = settings->brightness;
+  sync.speed = settings->speed;
+  sync.colour = settings->color;
+  ApplyLightSyncSettings(&sync, permanent);
+}
 
 bool TClassDeviceHeadset::MatchesInterface(platform::HidDevice& hid) {
   if (!MatchesConfiguredIds(hid)) return false;

@@ -74,6 +74,7 @@ class TClassDeviceHeadset : public device::TClassDevice {
   bool TransferProfile(bool import, int profileIndex, const std::filesystem::path& path) override;
   device::ProfileRecordRef ProfileRecord(int index) override;
   int FunctionPages(device::FunctionPageTable& table) const override;
+  void ApplyLightSync(const LightSyncRecord* settings, bool permanent) override;
   std::string FirmwareFileDescription() const override { return "Audio Device Light Ctrl FW file"; }
   void RefreshSecondaryVersion() override;
   void DeleteDataFiles() override;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/light_sync_record.h"
 #include "common/ini_file.h"
 #include "device/headset/audio_requests.h"
 #include "tests/device/headset/headset_fixture.h"
@@ -193,6 +194,24 @@ TEST_F(HeadsetClassTest, LightSyncPreviewsOnlyChangesAndRestoresTheOwnLighting) 
   // Nothing running and no record: nothing at all.
   log.clear();
   headset->ApplyLightSyncSettings(nullptr, false);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(HeadsetClassTest, APermanentSyncRecordStaysInTheProfile) {
+  Attach();
+  LightSyncRecord record{};
+  record.effect = 2;
+  record.brightness = 1;
+  record.speed = 2;
+  record.color = 0x00FF0000;  // blue
+  headset->ApplyLightSync(&record, true);
+  EXPECT_FALSE(headset->LightSyncRunning());
+  const std::uint8_t expected[5] = {0x13, 0x02, 0, 0, 255};
+  EXPECT_EQ(0, std::memcmp(headset->Current().light, expected, 5));
+  EXPECT_EQ(0, std::memcmp(controller.LightBlock().data(), expected, 5));
+  // Ending a sync that is not running restores nothing.
+  log.clear();
+  headset->ApplyLightSync(nullptr, false);
   EXPECT_TRUE(log.empty());
 }
 
