@@ -1,6 +1,7 @@
 #include "app/device_classes.h"
 
 #include "device/headset/class_device_headset.h"
+#include "device/mouse/vyk_mouse_device.h"
 #include "sim/headset/emulated_headset.h"
 #include "sim/hid/sim_hid_bus.h"
 #include "sim/mouse/plug_emulated_mouse.h"
@@ -9,6 +10,10 @@ namespace app {
 
 std::vector<DeviceFactory> SupportedDeviceClasses(driver_link::DriverLink* driverLink) {
   std::vector<DeviceFactory> classes;
+  classes.push_back([](const device::DeviceEnvironment& environment) {
+    return std::make_unique<mouse::TClassDeviceVykMouse>(environment,
+                                                          mouse::TClassDeviceVykMouse::Services{});
+  });
   if (driverLink)
     classes.push_back([driverLink](const device::DeviceEnvironment& environment) {
       return std::make_unique<headset::TClassDeviceHeadset>(environment, *driverLink);

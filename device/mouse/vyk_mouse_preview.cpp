@@ -3,7 +3,7 @@
 // desktop.
 #include <cstring>
 
-#include "device/light_sync_record.h"
+#include "app/light_sync_record.h"
 #include "device/mouse/profile_defaults.h"
 #include "device/mouse/vyk_mouse_device.h"
 
@@ -39,10 +39,14 @@ void TClassDeviceVykMouse::ApplyLightSync(const LightSyncRecord* sync, bool endi
   }
   if (sync) {
     MouseSettingsBlock& s = store_.Current().settings;
-    for (Rgb& led : s.leds) led = RgbOf(sync->colour);
-    static constexpr std::uint8_t kEffects[] = {kLightOn, kBreathing, kBlink};
+    for (Rgb& led : s.leds) led = RgbOf(sync->color);
     std::uint8_t effect = s.lightingMode & kLightEffectMask;
-    if (sync->effect < 3) effect = kEffects[sync->effect];
+    switch (sync->effect) {
+      case kLightEffectFull: effect = kLightOn; break;
+      case kLightEffectBreathing: effect = kBreathing; break;
+      case kLightEffectBlink: effect = kBlink; break;
+      default: break;  // an effect the mouse has no counterpart for leaves its own
+    }
     s.lightingMode = std::uint8_t(effect | (sync->randomMode ? kLightRandomColours : 0));
     s.lightSpeed = std::uint8_t(sync->speed + 1);
     s.lightBrightness = BrightnessToSend(sync->brightness);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "device/light_sync_record.h"
+#include "app/light_sync_record.h"
 #include "tests/device/mouse/vyk_mouse_fixture.h"
 
 namespace mouse_test {
@@ -302,7 +302,7 @@ TEST_F(VykMouseTest, LightSyncOverridesTheLightingUntilItEnds) {
   sync.randomMode = 0;
   sync.brightness = 3;
   sync.speed = 1;
-  sync.colour = 0x00336699;  // red 0x99, green 0x66, blue 0x33
+  sync.color = 0x00336699;  // red 0x99, green 0x66, blue 0x33
   device->ApplyLightSync(&sync, false);
   EXPECT_TRUE(device->LightSyncRunning());
   EXPECT_EQ(s.lightingMode, mouse::kBlink);
@@ -332,7 +332,7 @@ TEST_F(VykMouseTest, LightSyncRestoresIntoTheProfileItCameFrom) {
   const auto profile0 = SettingsOf(device->Profiles().Profile(0));
   const auto profile1 = SettingsOf(device->Profiles().Profile(1));
   LightSyncRecord sync{};
-  sync.colour = 0x0000FF00;
+  sync.color = 0x0000FF00;
   device->ApplyLightSync(&sync, false);
   device->SelectProfile(1);
   device->ApplyLightSync(nullptr, false);
