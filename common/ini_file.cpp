@@ -146,6 +146,7 @@ bool WriteValue(const fs::path& file, std::string_view section, std::string_view
   }
   std::string out;
   for (const auto& line : lines) out += line + (crlf ? "\r\n" : "\n");
+  if (out == text) return true;  // already so: no rewrite, no disk sync
   return WriteFileAtomic(file, out);
 }
 

@@ -18,7 +18,8 @@ bool DecodeProfileFile(std::span<const std::uint8_t> data, MouseProfile& out);
 bool ReadProfileFile(const std::filesystem::path& path, MouseProfile& out);
 
 // Stores a fresh profile checksum in `profile` and saves the record atomically, creating the
-// folder when missing. False when the file cannot be written; the old file is then intact.
+// folder when missing; a file that already holds exactly the record is not rewritten. False when
+// the file cannot be written; the old file is then intact.
 bool WriteProfileFile(const std::filesystem::path& path, MouseProfile& profile);
 
 }  // namespace mouse

@@ -1,6 +1,7 @@
 #include "common/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/support/temp_dir.h"
 
@@ -87,4 +88,21 @@ TEST_F(IniFileTest, TextKeyWritesNonEmptyDefaultBack) {
   EXPECT_EQ(TempDir::Read(file), "[Setting]\nWWW=\n");
   EXPECT_EQ(ReadTextKey(file, "Setting", "WWW", "http://x"), "http://x");
   EXPECT_EQ(ReadTextKey(file, "Setting", "WWW", "other"), "http://x");
+}
+
+// Writing replaces the file by renaming a fresh one over it; a value it already holds leaves the
+// file (and so its inode) as it is.
+TEST_F(IniFileTest, WritingAValueTheFileHoldsLeavesTheFileAlone) {
+  auto inode = [&] {
+    struct stat st{};
+    ::stat(file.c_str(), &st);
+    return st.st_ino;
+  };
+  TempDir::Write(file, "[Setting]\r\nVID=1209\r\nActiveProfile=2\r\n");
+  const auto before = inode();
+  EXPECT_TRUE(WriteIntKey(file, "Setting", "ActiveProfile", 2, false));
+  EXPECT_EQ(inode(), before);
+  EXPECT_TRUE(WriteIntKey(file, "Setting", "ActiveProfile", 3, false));
+  EXPECT_NE(inode(), before);
+  EXPECT_EQ(TempDir::Read(file), "[Setting]\r\nVID=1209\r\nActiveProfile=3\r\n");
 }

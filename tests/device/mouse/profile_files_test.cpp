@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
@@ -57,6 +58,31 @@ TEST_F(ProfileFiles, SavedProfilesLoadBack) {
   EXPECT_EQ(store.Profile(2).Name(), u"Sniper");
   EXPECT_EQ(store.Profile(2).settings.deviceBytes[1], 0x77);
   EXPECT_FALSE(fs::exists(ProfilePath(0)));  // only the profile asked for
+}
+
+// Saving replaces a file by renaming a fresh one over it, so the file's inode tells whether it was
+// rewritten.
+TEST_F(ProfileFiles, SavingLeavesAFileThatAlreadyHoldsTheRecordAlone) {
+  auto inode = [&](int n) {
+    struct stat st{};
+    ::stat(ProfilePath(n).c_str(), &st);
+    return st.st_ino;
+  };
+  store.SaveProfileFiles(-1);
+  const auto before = inode(1);
+  store.SaveProfileFiles(-1);
+  EXPECT_EQ(inode(1), before);
+
+  std::string damaged = TempDir::Read(ProfilePath(1));
+  damaged[100] ^= 1;
+  TempDir::Write(ProfilePath(1), damaged);
+  store.SaveProfileFiles(1);
+  EXPECT_EQ(TempDir::Read(ProfilePath(1)),
+            std::string(reinterpret_cast<const char*>(store.Profile(1).Bytes().data()), kFileSize));
+  store.Profile(1).settings.lightSpeed = 1;
+  const auto unchanged = inode(1);
+  store.SaveProfileFiles(1);
+  EXPECT_NE(inode(1), unchanged);
 }
 
 // A file one byte too long or with one byte flipped is replaced by the factory profile, which is
