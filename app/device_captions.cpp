@@ -21,8 +21,7 @@ std::u16string DeviceManager::FirmwareText() const {
   if (device && !device->IsUsable() && !updatingFirmware_) return u"(Virtual Device)";
   if (!device || device->hidVersion < 0) return u"---";
   std::u16string text = Version(std::uint16_t(device->hidVersion));
-  if (device->HasSecondaryFirmware() &&
-      device->secondaryVersion >= 0)
+  if (device->HasSecondaryFirmware() && device->secondaryVersion >= 0)
     text += u"-" + Version(std::uint16_t(device->secondaryVersion));
   return text;
 }
@@ -30,8 +29,8 @@ std::u16string DeviceManager::FirmwareText() const {
 device::HeaderCaptions DeviceManager::HeaderCaptionTexts() const {
   device::HeaderCaptions captions;
   const std::u16string firmware = FirmwareText();
-  captions.swFwVersion =
-      (demoMode_ ? u"DEMO-SW" : u"SW") + std::u16string(u": ") + programVersion_ + u"   FW: " + firmware;
+  captions.swFwVersion = (demoMode_ ? u"DEMO-SW" : u"SW") + std::u16string(u": ") +
+                         programVersion_ + u"   FW: " + firmware;
   captions.hwVersion = u"FW: " + firmware;
   int loaded = 0;
   for (int i = 0; i < deviceCount_; ++i)
@@ -40,7 +39,8 @@ device::HeaderCaptions DeviceManager::HeaderCaptionTexts() const {
   captions.updateTool = window_.UpdateOffered();
   if (device::TClassDevice* device = CurrentDevice()) {
     captions.deviceName = device::LanguageText(device->DisplayNameTextIndex());
-    captions.updateTool = captions.updateTool || (device->IsUsable() && device->SupportsFirmwareUpdate());
+    captions.updateTool =
+        captions.updateTool || (device->IsUsable() && device->SupportsFirmwareUpdate());
     captions.deviceImageFile = device->DeviceImageFile();
   }
   return captions;

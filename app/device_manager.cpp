@@ -16,10 +16,9 @@ DeviceManager::~DeviceManager() {
 
 void DeviceManager::ConnectHidEvents() {
   hid_.SetDeviceChangeHandler([this] { HidCtrlDeviceChange(ChangeSender::HidController); });
-  hid_.SetDeviceDataHandler([this](platform::HidDevice& hid, std::uint8_t reportId,
-                                   const std::uint8_t* data, std::size_t size) {
-    HidCtrlDeviceData(hid, reportId, data, size);
-  });
+  hid_.SetDeviceDataHandler(
+      [this](platform::HidDevice& hid, std::uint8_t reportId, const std::uint8_t* data,
+             std::size_t size) { HidCtrlDeviceData(hid, reportId, data, size); });
 }
 
 // ---- The list ----
@@ -140,10 +139,12 @@ void DeviceManager::HidCtrlDeviceData(platform::HidDevice& hid, std::uint8_t rep
                                       const std::uint8_t* data, std::size_t size) {
   if (!Handling()) return;
   for (int i = 0; i < deviceCount_; ++i)
-    if (device::TClassDevice* device = DeviceAt(i); device && device->OfferInputReport(hid, reportId, data, size))
+    if (device::TClassDevice* device = DeviceAt(i);
+        device && device->OfferInputReport(hid, reportId, data, size))
       break;
   // The firmware updater talks to boot loaders that no device object owns: it sees every report.
-  for (std::size_t i = 0; i < firmwareReceivers_.size(); ++i) firmwareReceivers_[i](hid, reportId, data, size);
+  for (std::size_t i = 0; i < firmwareReceivers_.size(); ++i)
+    firmwareReceivers_[i](hid, reportId, data, size);
 }
 
 void DeviceManager::SetFirmwareUpdate(device::TClassDevice* updateDevice, bool running) {

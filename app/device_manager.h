@@ -31,8 +31,7 @@ class DeviceManager {
  public:
   static constexpr int kDeviceMaxCount = 32;  // DEVICE_MAX_COUNT
 
-  DeviceManager(platform::HidController& hid, platform::Pump& pump,
-                device::MainWindowPort& window);
+  DeviceManager(platform::HidController& hid, platform::Pump& pump, device::MainWindowPort& window);
   ~DeviceManager();
   DeviceManager(const DeviceManager&) = delete;
   DeviceManager& operator=(const DeviceManager&) = delete;

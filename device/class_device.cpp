@@ -118,7 +118,7 @@ int TClassDevice::FunctionPages(FunctionPageTable& table) const {
 }
 
 int TClassDevice::ProfileMatchesApplication(int profileIndex,
-                                             const std::u16string& executablePath) const {
+                                            const std::u16string& executablePath) const {
   if (profileIndex < 0 || profileIndex >= kProfileCount) return -1;
   const std::u16string& bound = boundApplication[profileIndex];
   if (bound.empty()) return -1;  // an empty binding never matches a real program

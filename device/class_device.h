@@ -99,7 +99,8 @@ class TClassDevice {
   virtual ProfileRecordRef ProfileRecord(int index) { return {}; }
   virtual int FunctionPages(FunctionPageTable& table) const;
   virtual std::uint8_t* SmartKeyDelayRecord(int buttonIndex) { return nullptr; }
-  virtual int ProfileMatchesApplication(int profileIndex, const std::u16string& executablePath) const;
+  virtual int ProfileMatchesApplication(int profileIndex,
+                                        const std::u16string& executablePath) const;
   virtual bool BuildPages(const std::filesystem::path& skinDir, MainWindowPort& window,
                           int pageLeft, int pageTop);
   virtual void SetPagesFont(const std::u16string& fontName, int size);

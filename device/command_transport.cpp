@@ -92,7 +92,8 @@ bool TClassDevice::SendFeatureReport(std::uint8_t reportId, const std::uint8_t* 
     }
     buffer[0] = reportId;
     std::copy(payload, payload + length, buffer + 1);
-    if (WaitTransferGap(generation)) result = hidInterface->SetFeature(buffer, std::size_t(length) + 1);
+    if (WaitTransferGap(generation))
+      result = hidInterface->SetFeature(buffer, std::size_t(length) + 1);
     MarkTransferTime();
   }
   transferGeneration = attachGeneration;

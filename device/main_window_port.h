@@ -85,7 +85,9 @@ class NullMainWindowPort : public MainWindowPort {
     return 2;
   }
   // A failure must not go unseen even without a window.
-  void ShowStartupFailure(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  void ShowStartupFailure(const std::string& text) override {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
   void SetWatcherActive(bool, bool) override {}
   bool IsSyncPageShown() const override { return false; }
   void RefreshSyncKinds(int, bool) override {}

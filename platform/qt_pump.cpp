@@ -1,12 +1,13 @@
 #include "platform/qt_pump.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimerEvent>
-#include <sys/timerfd.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -54,7 +55,8 @@ bool QtPump::WaitFor(const std::function<bool()>& done, Tick timeoutMs) {
   bool expired = timeoutMs == 0;
   TimerId deadline = 0;
   if (!expired && wakeFd_ < 0)
-    deadline = StartTimer(timeoutMs, [&expired] { expired = true; }, false);
+    deadline = StartTimer(
+        timeoutMs, [&expired] { expired = true; }, false);
   bool result = false;
   for (;;) {
     if (done()) {

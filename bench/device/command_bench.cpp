@@ -54,8 +54,8 @@ void BM_EchoedCommands(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kCommands; ++i)
       if (!device.SendCommand(std::uint8_t(1 + i % 7), 0xC000, nullptr, 0)) ++failures;
-    wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                  .count();
+    wallMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     cpuSeconds += CpuSeconds() - cpuBefore;
   }
   const double iterations = double(state.iterations());

@@ -40,7 +40,8 @@ class DeviceManagerTest : public ::testing::Test {
  protected:
   DeviceManagerTest() {
     // Every entry reads "T<index>".
-    device::SetLanguageLookup([](int index) { return u"T" + utf16::FromUtf8(std::to_string(index)); });
+    device::SetLanguageLookup(
+        [](int index) { return u"T" + utf16::FromUtf8(std::to_string(index)); });
     manager.ConnectHidEvents();
     manager.SetProgramVersion(u"1.0.0.7");
     pump.ProcessMessages();  // the bus's first enumeration comes before handling is enabled
@@ -219,9 +220,8 @@ TEST_F(DeviceManagerTest, SelectingAnnouncesAndShowsThePage) {
   At(1).requestedPage = 2;
   window.calls.clear();
   EXPECT_TRUE(manager.SelectDevice(1, false, true));
-  EXPECT_THAT(window.calls,
-              ::testing::ElementsAre("RebuildFunctionPageBar", "RefreshProfileMenu",
-                                     "ShowHeaderCaptions", "SelectFunctionPage 2"));
+  EXPECT_THAT(window.calls, ::testing::ElementsAre("RebuildFunctionPageBar", "RefreshProfileMenu",
+                                                   "ShowHeaderCaptions", "SelectFunctionPage 2"));
   // Staying on the same device rebuilds nothing unless forced.
   window.calls.clear();
   EXPECT_TRUE(manager.SelectDevice(1, false, true));
@@ -258,7 +258,8 @@ TEST_F(DeviceManagerTest, AnnouncementsNeedTheForegroundAndAUsableInterface) {
   EXPECT_TRUE(manager.SelectDevice(1, true, true));  // virtual: no interface, no announcement
   window.foreground = true;
   EXPECT_TRUE(manager.SelectDevice(1, true, true));
-  for (const std::string& call : window.calls) EXPECT_EQ(call.rfind("MessageBox", 0), std::string::npos);
+  for (const std::string& call : window.calls)
+    EXPECT_EQ(call.rfind("MessageBox", 0), std::string::npos);
 
   // In range but not supported by the system.
   mouse.Unplug();
@@ -309,8 +310,11 @@ TEST_F(DeviceManagerTest, AnotherDeviceAttachingReloadsIt) {
 
 TEST_F(DeviceManagerTest, InternalRefreshNeedsAnUpdateDeviceWithSecondFirmware) {
   Create();
+  int bootLoaderScans = 0;
+  manager.SetBootLoaderScan([&] { ++bootLoaderScans; });
   mouse.Plug();
   Settle();
+  EXPECT_EQ(bootLoaderScans, 1);  // after the controller's pass
   window.calls.clear();
   manager.HidCtrlDeviceChange(ChangeSender::InternalRefresh);
   EXPECT_TRUE(window.calls.empty());
@@ -321,6 +325,8 @@ TEST_F(DeviceManagerTest, InternalRefreshNeedsAnUpdateDeviceWithSecondFirmware) 
   EXPECT_EQ(At(0).secondaryRefreshes, 1);
   EXPECT_GE(At(0).reloads, 1);
   EXPECT_TRUE(window.Called("RecheckFirmwareOffer"));
+
+  EXPECT_EQ(bootLoaderScans, 1);  // not after an internal refresh
 
   At(0).secondaryVersion = 0x0105;
   manager.RefreshHeaderCaptions();

@@ -23,10 +23,9 @@ class DeviceFixture : public ::testing::Test {
 
   DeviceFixture() {
     // Input reports reach the device object as the device manager would hand them over.
-    bus.SetDeviceDataHandler([this](platform::HidDevice& hid, std::uint8_t id,
-                                    const std::uint8_t* data, std::size_t size) {
-      device.OfferInputReport(hid, id, data, size);
-    });
+    bus.SetDeviceDataHandler(
+        [this](platform::HidDevice& hid, std::uint8_t id, const std::uint8_t* data,
+               std::size_t size) { device.OfferInputReport(hid, id, data, size); });
   }
 
   // Plugs the interface, lets the device claim it, and leaves the transfer gap behind.

@@ -79,9 +79,9 @@ class EchoClassDevice : public device::TClassDevice {
 
   std::uint8_t tickReportId = 0x3F;
   int displayText = 127;
-  int accepted = 0;        // reports taken
-  int attachedCalls = 0;   // OnAttached
-  int detachedCalls = 0;   // OnDetached
+  int accepted = 0;       // reports taken
+  int attachedCalls = 0;  // OnAttached
+  int detachedCalls = 0;  // OnDetached
   bool hasSecondary = false;
   int reloads = 0;             // Reload
   int secondaryRefreshes = 0;  // RefreshSecondaryVersion
