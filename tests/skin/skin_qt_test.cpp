@@ -64,6 +64,18 @@ TEST_F(SkinQtTest, RendererPaintsOnlyInsideTheClip) {
       }
   EXPECT_GT(dark, 20);
 
+  // Colours reach the blue-green-red rows the right way round.
+  Bitmap red = Solid(60, 30, Rgb(255, 255, 255));
+  renderer.Draw(red, font, Rgb(255, 0, 0), u"WWWW", red.Bounds(), red.Bounds(), kTextLeft);
+  int reddish = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 60; ++x) {
+      Colour c = red.Pixel(x, y);
+      EXPECT_GE(Red(c), Blue(c));
+      if (Red(c) > 200 && Blue(c) < 60 && Green(c) < 60) ++reddish;
+    }
+  EXPECT_GT(reddish, 10);
+
   Size one = renderer.Measure(font, u"alpha beta gamma", 0, kTextLeft);
   Size wrapped = renderer.Measure(font, u"alpha beta gamma", one.width / 2, kTextWordWrap);
   EXPECT_GT(one.width, 0);
