@@ -83,6 +83,7 @@ class ApplicationTest : public ::testing::Test {
   void SetUp() override {
     dir.UseAsRoots();
     std::filesystem::create_directories(dir / "run");
+    std::filesystem::permissions(dir / "run", std::filesystem::perms::owner_all);
     ::setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
   }
 

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -49,6 +50,19 @@ class ProgramRunTest : public ::testing::Test {
     ASSERT_TRUE(fs::exists(bin_ / "zentak"));
     fs::create_directories(Data(""));
     fs::create_directories(dir / "run");
+    fs::permissions(dir / "run", fs::perms::owner_all);
+  }
+
+  // An audio driver that a started instance left running (a killed instance cannot end it)
+  // goes with the test.
+  void TearDown() override {
+    if (HasFailure()) std::fprintf(stderr, "%s", TempDir::Read(dir / "stderr.txt").c_str());
+    QProcess destroy;
+    destroy.setProcessEnvironment(Environment());
+    destroy.setStandardOutputFile(QProcess::nullDevice());
+    destroy.setStandardErrorFile(QProcess::nullDevice());
+    destroy.start(QString::fromStdString((bin_ / "ProjectAudioDriver").string()), {"Destroy"});
+    destroy.waitForFinished(kDeadlineMs);
   }
 
   fs::path Data(const std::string& name) const { return dir / "data" / name; }
@@ -57,18 +71,25 @@ class ProgramRunTest : public ::testing::Test {
   // Starts the program with `words`; the process ends with the test at the latest.
   QProcess& Start(const QStringList& words) {
     auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(Environment());
+    // Into a file, not the test's own output: a driver process that the program starts keeps
+    // these open and must not hold up whoever reads the test's output.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QString::fromStdString((dir / "stderr.txt").string()),
+                                  QIODevice::Append);
+    process->start(QString::fromStdString((bin_ / "zentak").string()), words);
+    EXPECT_TRUE(process->waitForStarted(kDeadlineMs));
+    processes_.push_back(std::move(process));
+    return *processes_.back();
+  }
+
+  QProcessEnvironment Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ZENTAK_DATA_ROOT", QString::fromStdString(Data("").string()));
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir / "run").string()));
     env.remove("ZENTAK_RESOURCE_ROOT");
-    process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->start(QString::fromStdString((bin_ / "zentak").string()), words);
-    EXPECT_TRUE(process->waitForStarted(kDeadlineMs));
-    processes_.push_back(std::move(process));
-    return *processes_.back();
+    return env;
   }
 
   // Runs a start that is expected to end by itself; its exit code, or -1 when it did not end.
