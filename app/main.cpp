@@ -52,8 +52,8 @@ int Run(int argc, char** argv) {
       .show = [&] { program.ConfigClick(); },
       .exit = [&] { program.ExitClick(); },
       .closeWindow = [&] { program.FormClose(); },
-      .devicePresent = [&] { return program.Devices().AnyDevicePresent(true); },
   });
+  window.SetDevices(&program.Devices());
 
   try {
     if (program.Construct()) {

@@ -100,17 +100,33 @@ void TrayOnlyWindow::GiveTrayMenu() {
 }
 
 void TrayOnlyWindow::SetTrayState(int state) {
-  if (state < 0) state = actions_.devicePresent && actions_.devicePresent() ? 1 : 0;
+  if (state < 0) state = devices_ && devices_->AnyDevicePresent(true) ? 1 : 0;
   plugged_ = state == 1;
   if (tray_) tray_->setIcon(TrayIcon(plugged_));
   if (!plugged_) HideToTray();
 }
 
-void TrayOnlyWindow::ShowMainWindow(bool show, bool) {
-  if (!show || !window_) return;
-  window_->show();
-  window_->raise();
-  window_->activateWindow();
+// What showing the main window does for the devices: each reloads its state and the current one
+// is selected again (or the next present one), then every device gets its tick report.
+void TrayOnlyWindow::ShowMainWindow(bool show, bool refresh) {
+  if (!window_ || !devices_ || !devices_->DeviceHandlingEnabled()) return;
+  const bool wasShown = window_->isVisible();
+  bool target = show || wasShown;
+  if (!devices_->AnyDevicePresent(false)) return;
+  if (refresh || !wasShown) {
+    if (!target) window_->hide();
+    for (int i = 0; i < devices_->DeviceCount(); ++i) devices_->DeviceAt(i)->Reload(target);
+    if (!devices_->SelectDevice(devices_->CurrentDeviceIndex(), true, true)) {
+      devices_->SelectNextDevice();
+      target = false;
+    }
+  }
+  if (target) {
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+  }
+  devices_->SendTickReports(-1);
 }
 
 void TrayOnlyWindow::CloseMainWindow() { HideToTray(); }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/device_manager.h"
 #include "app/startup_window.h"
 #include "device/main_window_port.h"
 
@@ -22,12 +23,13 @@ class TrayOnlyWindow : public device::NullMainWindowPort, public StartupWindow {
     std::function<void()> show;         // the tray's "Show" and a double click
     std::function<void()> exit;         // the tray's "Exit"
     std::function<void()> closeWindow;  // the placeholder window's close button
-    std::function<bool()> devicePresent;  // some device is present with its state loaded
   };
 
   TrayOnlyWindow();
   ~TrayOnlyWindow() override;
   void SetActions(Actions actions) { actions_ = std::move(actions); }
+  // The device objects whose presence the tray shows and which showing the window refreshes.
+  void SetDevices(DeviceManager* devices) { devices_ = devices; }
 
   // device::MainWindowPort
   void SetTrayState(int state) override;
@@ -56,6 +58,7 @@ class TrayOnlyWindow : public device::NullMainWindowPort, public StartupWindow {
   QIcon TrayIcon(bool plugged) const;
 
   Actions actions_;
+  DeviceManager* devices_ = nullptr;
   std::unique_ptr<QSystemTrayIcon> tray_;
   std::unique_ptr<QMenu> menu_;
   std::unique_ptr<Placeholder> window_;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "app/light_settings.h"
 #include "tests/support/temp_dir.h"
@@ -106,6 +107,21 @@ class ProgramRunTest : public ::testing::Test {
     });
   }
 
+  // The files each emulated device keeps: its class ini file and five profiles.
+  static std::vector<std::string> DeviceFiles() {
+    std::vector<std::string> files = {"vyk_mouse_config.ini", "headset_config.ini"};
+    for (int n = 1; n <= 5; ++n) {
+      files.push_back("config/Default" + std::to_string(n) + ".VYK");
+      files.push_back("config/Default" + std::to_string(n) + ".HSET");
+    }
+    return files;
+  }
+  bool DeviceFilesExist() const {
+    for (const std::string& name : DeviceFiles())
+      if (!fs::exists(Data(name))) return false;
+    return true;
+  }
+
   static bool EndedCleanly(QProcess& process) {
     return process.waitForFinished(kDeadlineMs) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
@@ -130,6 +146,12 @@ TEST_F(ProgramRunTest, HiddenSimulatedStartKeepsRunningWithItsDataFiles) {
   EXPECT_TRUE(app::DecodeLightSyncFile(
                   {reinterpret_cast<const std::uint8_t*>(light.data()), light.size()})
                   .has_value());
+  // The emulated mouse and headset attach; each keeps its five profiles.
+  ASSERT_TRUE(Eventually([&] { return DeviceFilesExist(); }));
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(fs::file_size(Data("config/Default" + std::to_string(n) + ".VYK")), 43505u);
+    EXPECT_EQ(fs::file_size(Data("config/Default" + std::to_string(n) + ".HSET")), 1110u);
+  }
 
   // A plain second start asks the first to show itself and ends; the first goes on.
   EXPECT_EQ(RunToEnd({}), 0);
@@ -158,12 +180,14 @@ TEST_F(ProgramRunTest, DestroyDeleteRemovesExactlyTheProgramsDataFiles) {
     TempDir::Write(Data(name), "x");
   QProcess& first = Start({"Hide", "Simulate"});
   ASSERT_TRUE(WaitUntilRunning(first));
+  ASSERT_TRUE(Eventually([&] { return DeviceFilesExist(); }));
 
   EXPECT_EQ(RunToEnd({"Destroy", "DestroyDelete"}), 0);
   EXPECT_TRUE(EndedCleanly(first));
-  for (const char* gone : {"main_config.ini", "config/lightSyncData.bin",
-                           "config/customDefineColor.txt", "config/macro.kiv"})
-    EXPECT_FALSE(fs::exists(Data(gone))) << gone;
+  std::vector<std::string> gone = DeviceFiles();
+  gone.insert(gone.end(), {"main_config.ini", "config/lightSyncData.bin",
+                           "config/customDefineColor.txt", "config/macro.kiv"});
+  for (const std::string& name : gone) EXPECT_FALSE(fs::exists(Data(name))) << name;
   // Other files stay, and so does the folder that still holds one.
   EXPECT_TRUE(fs::exists(Data("notes.txt")));
   EXPECT_TRUE(fs::exists(Data("config/mine.txt")));
