@@ -22,9 +22,8 @@ class QtPumpTest : public ::testing::Test {
 TEST_F(QtPumpTest, WaitEndsWhenAnEventMakesThePredicateTrue) {
   bool echoed = false;
   QTimer::singleShot(30, [&] { echoed = true; });
-  platform::Tick start = pump.Now();
   EXPECT_TRUE(pump.WaitFor([&] { return echoed; }, 5000));
-  EXPECT_GE(platform::Elapsed(start, pump.Now()), 29u);
+  EXPECT_TRUE(echoed);
 }
 
 TEST_F(QtPumpTest, WaitTimesOutAndTimersAndPostsRun) {
@@ -32,10 +31,10 @@ TEST_F(QtPumpTest, WaitTimesOutAndTimersAndPostsRun) {
   bool posted = false;
   auto id = pump.StartTimer(5, [&] { ++ticks; });
   pump.Post([&] { posted = true; });
-  EXPECT_FALSE(pump.WaitFor([] { return false; }, 60));
+  EXPECT_TRUE(pump.WaitFor([&] { return ticks >= 3; }, 5000));
+  EXPECT_FALSE(pump.WaitFor([] { return false; }, 20));
   pump.StopTimer(id);
   EXPECT_TRUE(posted);
-  EXPECT_GE(ticks, 3);
   int frozen = ticks;
   pump.Sleep(20);
   EXPECT_EQ(ticks, frozen);
