@@ -226,6 +226,24 @@ TEST_F(VykMouseTest, ReloadReadsTheFilesAndSelectsTheActiveProfile) {
   EXPECT_EQ(Frames()[0], (Frame{1, 0, 0}));
 }
 
+TEST_F(VykMouseTest, ImportRefreshesThePagesAndOwnFilesAreNotForeign) {
+  Attach();
+  device->Profiles().Profile(0).SetName(u"Exported");
+  const fs::path exported = temp / "exported.VYK";
+  EXPECT_TRUE(device->TransferProfile(false, 0, exported));
+  const int refreshes = pages.all;
+  EXPECT_TRUE(device->TransferProfile(true, 2, exported));
+  EXPECT_EQ(pages.all, refreshes + 1);
+  EXPECT_EQ(device->Profiles().Profile(2).Name(), u"Exported");
+  EXPECT_FALSE(device->TransferProfile(true, 2, temp / "missing.VYK"));
+  EXPECT_EQ(pages.all, refreshes + 1);
+  EXPECT_FALSE(device->IsForeignFile(mouse::MouseProfileStore::ProfileFilePath(2)));
+  EXPECT_TRUE(device->IsForeignFile(exported));
+  ASSERT_NE(device->ProfileRecord(-1).boundProgram, nullptr);
+  EXPECT_EQ(device->ProfileRecord(-1).record.size(), 43505u);
+  EXPECT_EQ(device->ProfileRecord(5).boundProgram, nullptr);
+}
+
 TEST_F(VykMouseTest, UnpluggedInTheMiddleOfAWriteEndsCleanly) {
   Attach();
   pump.PostAfter(20, [this] { emulated->Unplug(); });
