@@ -62,6 +62,9 @@ void Measure(benchmark::State& state, Rig& rig, const std::function<bool()>& ope
     state.SkipWithError("the emulated mouse did not attach");
     return;
   }
+  // One untimed run first: it saves the profile files that attaching left unsaved, so the timed
+  // runs measure the transfers (an unchanged profile file is not rewritten).
+  operation();
   const double frameMs = rig.bus.InputLatency();
   const double gapMs = device::TClassDevice::kTransferGapMs;
   double wallMs = 0, floorMs = 0, cpuSeconds = 0, beforeFirstMs = 0;
