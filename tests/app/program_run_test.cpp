@@ -100,7 +100,8 @@ class ProgramRunTest : public ::testing::Test {
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   }
 
-  // A started instance has read its configuration once its light settings file exists.
+  // A started instance has read its configuration once its light settings file exists (tests
+  // that start again remove the file first).
   bool WaitUntilRunning(QProcess& process) {
     return Eventually([&] {
       return process.state() == QProcess::Running && fs::exists(Data("config/lightSyncData.bin"));
@@ -250,4 +251,19 @@ TEST_F(ProgramRunTest, ALightFileWithAWrongChecksumIsRewrittenWithTheDefaults) {
   EXPECT_EQ(defaults[3], 1);  // speed
   EXPECT_EQ(RunToEnd({"Destroy"}), 0);
   EXPECT_TRUE(EndedCleanly(first));
+}
+
+TEST_F(ProgramRunTest, AConfigurationNumberThatIsNoNumberEndsStartUpWithTheErrorShown) {
+  const std::string mine = "[Setting]\nWWW=\nLanguage=English\n";
+  TempDir::Write(Data("main_config.ini"), mine);
+  EXPECT_EQ(RunToEnd({"Hide"}), 1);
+  EXPECT_NE(TempDir::Read(dir / "stderr.txt").find("'English'"), std::string::npos);
+  EXPECT_EQ(TempDir::Read(Data("main_config.ini")), mine);
+  // The failed start left nothing running: the next start with a sound file comes up.
+  TempDir::Write(Data("main_config.ini"), "[Setting]\nLanguage=0\n");
+  fs::remove(Data("config/lightSyncData.bin"));  // made again once the next start runs
+  QProcess& next = Start({"Hide"});
+  ASSERT_TRUE(WaitUntilRunning(next));
+  EXPECT_EQ(RunToEnd({"Destroy"}), 0);
+  EXPECT_TRUE(EndedCleanly(next));
 }
