@@ -59,7 +59,8 @@ class MainWindowPort {
   // Busy mode freezes the window during long device work; calls nest.
   virtual void EnterBusy() = 0;
   virtual void LeaveBusy() = 0;
-  // Where firmware progress shows; an empty binding turns the progress calls into no-ops.
+  // Where firmware progress shows; an empty binding turns the progress calls into no-ops. A null
+  // skin with control names means the main window's own skin.
   virtual void BindFirmwareProgress(TSkin* skin, const std::string& captionControl,
                                     const std::string& progressControl) = 0;
   virtual void SetFirmwareProgressRange(int minimum, int maximum, int value) = 0;
@@ -67,6 +68,14 @@ class MainWindowPort {
   virtual void StepFirmwareProgress(int step) = 0;
   virtual void FillFirmwareProgress() = 0;
   virtual void SetFirmwareCaption(const std::u16string& text) = 0;
+  // The main window takes no input while a device's firmware is replaced.
+  virtual void EnableMainWindow(bool enabled) {}
+  // The firmware file dialog with its filter ("description|mask") and default extension: the
+  // file the user picked, or empty when none.
+  virtual std::string ChooseFirmwareFile(const std::string& filter,
+                                         const std::string& defaultExtension) {
+    return {};
+  }
 };
 
 // The stand-in of the program before the main window exists: shows nothing, answers "cancel"

@@ -16,6 +16,7 @@ class RecordingMainWindow : public device::MainWindowPort {
   bool syncPageShown = false;
   bool updateOffered = false;
   int messageBoxAnswer = 1;
+  std::string firmwareFile;  // what the firmware file dialog returns
 
   bool Called(const std::string& line) const {
     return std::find(calls.begin(), calls.end(), line) != calls.end();
@@ -74,6 +75,11 @@ class RecordingMainWindow : public device::MainWindowPort {
   void FillFirmwareProgress() override { Record("FillFirmwareProgress"); }
   void SetFirmwareCaption(const std::u16string& text) override {
     Record("SetFirmwareCaption " + utf16::ToUtf8(text));
+  }
+  void EnableMainWindow(bool enabled) override { Record("EnableMainWindow " + Flag(enabled)); }
+  std::string ChooseFirmwareFile(const std::string& filter, const std::string& extension) override {
+    Record("ChooseFirmwareFile " + filter + " " + extension);
+    return firmwareFile;
   }
 
  private:

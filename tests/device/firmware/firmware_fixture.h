@@ -1,0 +1,96 @@
+#pragma once
+// The device manager with the firmware updater hooked in, one mouse-shaped device object and the
+// emulated mouse with its boot loader, on the virtual clock; firmware files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/device_manager.h"
+#include "app/firmware_hookup.h"
+#include "device/firmware/firmware_updater.h"
+#include "device/language_text.h"
+#include "platform/sim_pump.h"
+#include "sim/hid/sim_hid_bus.h"
+#include "sim/mouse_bootloader/bootable_mouse.h"
+#include "sim/mouse_bootloader/firmware_file.h"
+#include "tests/support/echo_device.h"
+#include "tests/support/recording_main_window.h"
+#include "tests/support/temp_dir.h"
+
+// A device class with the mouse's interface, file naming and boot-loader kind.
+class UpdatableMouse : public testing_support::EchoClassDevice {
+ public:
+  using EchoClassDevice::EchoClassDevice;
+  int kind = 2;
+  std::string FirmwareFileDescription() const override { return "VYK FW file"; }
+  std::string FirmwareFileMask() const override {
+    return "Zentak2in1-GamingMouse-ZT50KQR-??????-*.??-????-????";
+  }
+  std::string FirmwareFilePattern() const override {
+    return "Zentak2in1-GamingMouse-ZT50KQR-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex";
+  }
+  int BootLoaderKind() const override { return kind; }
+};
+
+class FirmwareFixture : public ::testing::Test {
+ protected:
+  static constexpr std::uint16_t kOldVersion = 0x0090;
+
+  platform::SimPump pump{1000};
+  sim::SimHidBus bus{pump};
+  RecordingMainWindow window;
+  app::DeviceManager devices{bus, pump, window};
+  device::firmware::FirmwareUpdater updater{bus, pump, window};
+  sim::BootableEmulatedMouse mouse{bus, {.firmwareVersion = kOldVersion}};
+  UpdatableMouse* device = nullptr;
+  TempDir dir;
+
+  void SetUp() override {
+    device::SetLanguageLookup(
+        [](int index) { return index == 127 ? std::u16string(u"GAMING MOUSE") : std::u16string(); });
+    app::ConnectFirmwareUpdater(devices, updater);
+    ASSERT_TRUE(devices.CreateDevices({[](const device::DeviceEnvironment& environment) {
+      return std::make_unique<UpdatableMouse>(environment, 0x1209, 0x0001);
+    }}));
+    device = static_cast<UpdatableMouse*>(devices.DeviceAt(0));
+    devices.ConnectHidEvents();
+    devices.EnableDeviceHandling();
+    mouse.Plug();
+    pump.Advance(10);
+    ASSERT_TRUE(device->IsUsable());
+    ASSERT_EQ(device->hidVersion, kOldVersion);
+    mouse.ClearRequests();
+    window.calls.clear();
+  }
+  void TearDown() override { device::SetLanguageLookup(nullptr); }
+
+  // Puts the file in the folder and lets the file dialog pick it.
+  std::string Pick(const std::string& name, const std::string& text) {
+    TempDir::Write(dir / name, text);
+    window.firmwareFile = (dir / name).string();
+    return window.firmwareFile;
+  }
+  std::string Pick(const sim::FirmwareFile& file) { return Pick(file.name, file.text); }
+
+  int Update() { return updater.UpdateFirmware(*device, nullptr, false, nullptr); }
+
+  // The status texts shown, in order.
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> out;
+    const std::string prefix = "SetFirmwareCaption ";
+    for (const std::string& call : window.calls)
+      if (call.starts_with(prefix)) out.push_back(call.substr(prefix.size()));
+    return out;
+  }
+  std::string LastCaption() const {
+    const auto captions = Captions();
+    return captions.empty() ? std::string() : captions.back();
+  }
+  bool FlashHolds(std::uint16_t version, std::uint32_t seed = 1) const {
+    const auto image = sim::MouseFirmwareImage(version, seed);
+    return std::equal(mouse.Flash().Bytes().begin(), mouse.Flash().Bytes().end(),
+                      image.begin() + sim::MouseFlash::kStart);
+  }
+};

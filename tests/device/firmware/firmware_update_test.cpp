@@ -1,0 +1,96 @@
+// The update driver: choosing and checking the file, the question, and what is (not) sent.
+#include <gtest/gtest.h>
+
+#include "tests/device/firmware/firmware_fixture.h"
+
+namespace {
+
+using device::firmware::FirmwareUpdater;
+
+class RecordingFileField : public device::firmware::FirmwareFileField {
+ public:
+  std::vector<std::string> calls;
+  void SetEnabled(bool enabled) override { calls.push_back(enabled ? "enabled" : "disabled"); }
+  void ShowFileName(const std::u16string& file) override {
+    calls.push_back("show " + utf16::ToUtf8(file));
+  }
+};
+
+using FirmwareUpdateTest = FirmwareFixture;
+
+TEST_F(FirmwareUpdateTest, NoFileChosenReturnsMinusOneAndShowsNothing) {
+  RecordingFileField field;
+  EXPECT_EQ(updater.UpdateFirmware(*device, &field, false, nullptr), FirmwareUpdater::kNoFile);
+  EXPECT_EQ(window.calls, (std::vector<std::string>{
+                              "ChooseFirmwareFile VYK FW file|Zentak2in1-GamingMouse-ZT50KQR-"
+                              "??????-*.??-????-???? .HEX"}));
+  EXPECT_EQ(field.calls, (std::vector<std::string>{"disabled", "enabled"}));
+  EXPECT_TRUE(mouse.Requests().empty());
+  EXPECT_EQ(updater.UpdateDevice(), nullptr);
+}
+
+TEST_F(FirmwareUpdateTest, RejectedFilesShowTheFileErrorAndSendNothing) {
+  const sim::FirmwareFile good = sim::MouseFirmwareFile(0x0099);
+  std::string wrongChecksum = good.name;
+  wrongChecksum.replace(wrongChecksum.size() - 8, 4, "0000");
+  std::string mixedCase = good.name;
+  mixedCase.replace(mixedCase.size() - 3, 3, "Hex");
+  std::string noChecksum = good.name;
+  noChecksum.erase(noChecksum.size() - 9, 5);
+  const struct {
+    std::string name;
+    std::string text;
+  } cases[] = {
+      {wrongChecksum, good.text},
+      {mixedCase, good.text},
+      {noChecksum, good.text},
+      {"Olvane-LightCtrl-ZT50WLB-123456-AB.C1-0099-0000.hex", good.text},
+      {good.name, ":0300300002337A1F\r\n"},  // a bad line checksum
+  };
+  for (const auto& c : cases) {
+    window.calls.clear();
+    RecordingFileField field;
+    const std::string path = Pick(c.name, c.text);
+    EXPECT_EQ(updater.UpdateFirmware(*device, &field, false, nullptr),
+              FirmwareUpdater::kFileRejected)
+        << c.name;
+    EXPECT_TRUE(window.Called("MessageBox GAMING MOUSE | Firmware file error!")) << c.name;
+    EXPECT_EQ(field.calls, (std::vector<std::string>{"disabled", "show " + path, "enabled"}));
+    EXPECT_TRUE(Captions().empty()) << c.name;
+  }
+  EXPECT_TRUE(mouse.Requests().empty());
+}
+
+TEST_F(FirmwareUpdateTest, DecliningReturnsZeroAndSendsNothing) {
+  window.messageBoxAnswer = 2;
+  Pick(sim::MouseFirmwareFile(0x0099));
+  EXPECT_EQ(Update(), FirmwareUpdater::kDone);
+  EXPECT_TRUE(window.Called(
+      "MessageBox GAMING MOUSE | Are you sure to update the firmware?\n\n(FW: 0.99)"));
+  EXPECT_TRUE(mouse.Requests().empty());
+  EXPECT_TRUE(Captions().empty());
+  EXPECT_FALSE(window.Called("EnableMainWindow false"));
+  EXPECT_TRUE(FlashHolds(kOldVersion));
+  EXPECT_EQ(updater.LastStatus(), 0);
+}
+
+TEST_F(FirmwareUpdateTest, OfferedFirmwareIsFlashedFromItsLinesWithoutQuestion) {
+  const sim::FirmwareFile file = sim::MouseFirmwareFile(0x0099);
+  device->offeredFirmwareFile = (dir / file.name).string();  // never written to disk
+  device->firmwareFileLines = device::firmware::SplitFirmwareLines(file.text);
+  EXPECT_EQ(updater.UpdateFirmware(*device, nullptr, true, nullptr), FirmwareUpdater::kDone);
+  EXPECT_FALSE(window.Called("ChooseFirmwareFile VYK FW file|Zentak2in1-GamingMouse-ZT50KQR-"
+                             "??????-*.??-????-???? .HEX"));
+  EXPECT_EQ(window.Count("MessageBox GAMING MOUSE | Are you sure to update the firmware?\n\n(FW: 0.99)"), 0);
+  EXPECT_EQ(LastCaption(), "Firmware update is successful.");
+  EXPECT_EQ(device->hidVersion, 0x0099);
+}
+
+TEST_F(FirmwareUpdateTest, KindWithoutProcedureRejectsTheFile) {
+  device->kind = 1;
+  Pick(sim::MouseFirmwareFile(0x0099));
+  EXPECT_EQ(Update(), FirmwareUpdater::kFileRejected);
+  EXPECT_TRUE(mouse.Requests().empty());
+}
+
+}  // namespace
