@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/data_files.h"
+#include "app/firmware_hookup.h"
 #include "app/instance_client.h"
 #include "app/instance_server.h"
 #include "app/program_names.h"
@@ -27,7 +28,9 @@ Application::Application(platform::Pump& pump, platform::HidController& hid,
       factories_(std::move(factories)),
       words_(words),
       hooks_(std::move(hooks)),
-      devices_(hid, pump, port) {
+      devices_(hid, pump, port),
+      firmware_(hid, pump, port) {
+  ConnectFirmwareUpdater(devices_, firmware_);
   devices_.SetDemoMode(words_.demo);
   devices_.SetShowAtStart(!words_.hide);
 }

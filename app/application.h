@@ -15,6 +15,7 @@
 #include "app/instance_message.h"
 #include "app/main_config.h"
 #include "app/startup_window.h"
+#include "device/firmware/firmware_updater.h"
 
 namespace app {
 
@@ -64,6 +65,7 @@ class Application {
 
   int ExitCode() const { return exitCode_; }
   DeviceManager& Devices() { return devices_; }
+  device::firmware::FirmwareUpdater& Firmware() { return firmware_; }
   const MainConfig& Config() const { return config_; }
   const CommandLine& Words() const { return words_; }
   bool CloseRequested() const { return closeRequested_; }
@@ -83,6 +85,7 @@ class Application {
   CommandLine words_;
   LifecycleHooks hooks_;
   DeviceManager devices_;
+  device::firmware::FirmwareUpdater firmware_;
   MainConfig config_;
 
   std::optional<std::filesystem::path> runtimeDir_;

@@ -4,7 +4,7 @@
 #include "device/mouse/vyk_mouse_device.h"
 #include "sim/headset/emulated_headset.h"
 #include "sim/hid/sim_hid_bus.h"
-#include "sim/mouse/plug_emulated_mouse.h"
+#include "sim/mouse_bootloader/bootable_mouse.h"
 
 namespace app {
 
@@ -21,9 +21,10 @@ std::vector<DeviceFactory> SupportedDeviceClasses(driver_link::DriverLink* drive
   return classes;
 }
 
-// The headset's audio driver is started by the driver link, as for a real headset.
+// The headset's audio driver is started by the driver link, as for a real headset. The mouse
+// comes with its boot loader, so that a firmware update works in "Simulate" too.
 void PlugEmulatedDevices(sim::SimHidBus& bus) {
-  sim::PlugEmulatedMouse(bus);
+  sim::PlugBootableMouse(bus);
   sim::PlugEmulatedHeadset(bus);
 }
 

@@ -15,24 +15,11 @@
 #include "sim/hid/sim_hid_bus.h"
 #include "sim/mouse_bootloader/bootable_mouse.h"
 #include "sim/mouse_bootloader/firmware_file.h"
-#include "tests/support/echo_device.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/updatable_mouse.h"
 
-// A device class with the mouse's interface, file naming and boot-loader kind.
-class UpdatableMouse : public testing_support::EchoClassDevice {
- public:
-  using EchoClassDevice::EchoClassDevice;
-  int kind = 2;
-  std::string FirmwareFileDescription() const override { return "VYK FW file"; }
-  std::string FirmwareFileMask() const override {
-    return "Zentak2in1-GamingMouse-ZT50KQR-??????-*.??-????-????";
-  }
-  std::string FirmwareFilePattern() const override {
-    return "Zentak2in1-GamingMouse-ZT50KQR-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex";
-  }
-  int BootLoaderKind() const override { return kind; }
-};
+using testing_support::UpdatableMouse;
 
 class FirmwareFixture : public ::testing::Test {
  protected:
