@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/device/firmware/firmware_fixture.h"
+#include "tests/support/updatable_mouse.h"
 
 namespace {
 
@@ -87,9 +88,11 @@ TEST_F(FirmwareUpdateTest, OfferedFirmwareIsFlashedFromItsLinesWithoutQuestion) 
 }
 
 TEST_F(FirmwareUpdateTest, KindWithoutProcedureRejectsTheFile) {
-  device->kind = 1;
+  testing_support::UpdatableMouse other({bus, pump, window}, 0x1209, 0x0001);
+  other.kind = 1;
   Pick(sim::MouseFirmwareFile(0x0099));
-  EXPECT_EQ(Update(), FirmwareUpdater::kFileRejected);
+  EXPECT_EQ(updater.UpdateFirmware(other, nullptr, false, nullptr), FirmwareUpdater::kFileRejected);
+  EXPECT_TRUE(window.Called("MessageBox GAMING MOUSE | Firmware file error!"));
   EXPECT_TRUE(mouse.Requests().empty());
 }
 

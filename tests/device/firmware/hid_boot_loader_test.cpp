@@ -83,6 +83,8 @@ TEST_F(HidBootLoaderTest, EachFaultEndsWithItsStatusAndASecondUpdateSucceeds) {
       {BootLoaderFault::NoRestart, 292,
        "Device restart failed, please manually insert the device!"},
   };
+  const auto filesBefore = DataFiles();
+  ASSERT_FALSE(filesBefore.empty());
   std::uint16_t version = kOldVersion;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -103,6 +105,8 @@ TEST_F(HidBootLoaderTest, EachFaultEndsWithItsStatusAndASecondUpdateSucceeds) {
     ASSERT_TRUE(device->IsUsable());
     EXPECT_EQ(device->hidVersion, version);
     EXPECT_TRUE(FlashHolds(version));
+    // The host's profiles and configuration are the same as before.
+    EXPECT_EQ(DataFiles(), filesBefore);
   }
 }
 
