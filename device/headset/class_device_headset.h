@@ -7,6 +7,7 @@
 #include <span>
 
 #include "device/class_device.h"
+#include "device/firmware/register_port.h"
 #include "device/headset/headset_profile.h"
 #include "device/headset/headset_profile_store.h"
 
@@ -25,7 +26,8 @@ struct LightSyncSettings {
   std::uint32_t colour = 0x0000FF;  // 0x00BBGGRR
 };
 
-class TClassDeviceHeadset : public device::TClassDevice {
+class TClassDeviceHeadset : public device::TClassDevice,
+                            public device::firmware::RegisterProgrammable {
  public:
   static constexpr platform::Tick kAudioRefreshMs = 100;
   static constexpr std::uint16_t kDefaultIdentification = 0x5A50;
@@ -94,8 +96,23 @@ class TClassDeviceHeadset : public device::TClassDevice {
     return "Olvane-LightCtrl-ZT50WLB-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex";
   }
   int BootLoaderParameter() const override { return 0; }
+  // The light controller's registers for its firmware update.
+  device::firmware::RegisterPort* FirmwareRegisterPort() override { return &firmwarePort_; }
 
  private:
+  // Register accesses of a firmware update: like the light commands, but also while the light
+  // controller's firmware is out of range, which is when an update is needed most.
+  class FirmwarePort : public device::firmware::RegisterPort {
+   public:
+    explicit FirmwarePort(TClassDeviceHeadset& headset) : headset_(headset) {}
+    bool WriteRegister(std::uint8_t reg, std::span<const std::uint8_t> data) override;
+    bool ReadRegister(std::uint8_t reg, std::span<std::uint8_t> out) override;
+    std::uint16_t Identification() const override { return headset_.Identification(); }
+
+   private:
+    TClassDeviceHeadset& headset_;
+  };
+
   int CurrentIndex() const;
   bool Request(std::uint32_t code, std::span<const std::uint8_t> payload);
   bool RequestValue(std::uint32_t code, std::uint32_t value);
@@ -109,6 +126,7 @@ class TClassDeviceHeadset : public device::TClassDevice {
   std::array<std::uint8_t, kLightBlockSize> syncSaved_{};
   bool syncRunning_ = false;
   platform::Pump::TimerId audioTimer_ = 0;
+  FirmwarePort firmwarePort_{*this};
 };
 
 }  // namespace headset

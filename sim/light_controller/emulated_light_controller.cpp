@@ -62,6 +62,9 @@ bool EmulatedLightController::Write(std::uint8_t reg, std::span<const std::uint8
       if (!programming_ || operation_ != kModeProgram || data.size() != kProgramChunk ||
           pointer_ + kProgramChunk > kFlashSize)
         return false;
+      if (programmingFault_ == ProgrammingFault::WriteError &&
+          kFlashStart + pointer_ == faultAddress_)
+        return false;
       // Flash programming can only clear bits.
       for (std::size_t i = 0; i < kProgramChunk; ++i) flash_[pointer_ + i] &= data[i];
       pointer_ += kProgramChunk;
@@ -87,6 +90,16 @@ bool EmulatedLightController::WriteMode(std::uint8_t value) {
     entryStarted_ = false;
     return false;
   }
+  // The entry sequence is taken again in programming mode, so that an update that could not
+  // restart the controller can be repeated.
+  if (value == settings_.entryFirst) return true;
+  if (value == settings_.entrySecond) {
+    operation_ = 0;
+    return true;
+  }
+  if (programmingFault_ == ProgrammingFault::NoRestart &&
+      (value == settings_.restartFirst || value == settings_.restartSecond))
+    return true;
   if (value == settings_.restartFirst) {
     restartStarted_ = true;
     return true;
@@ -129,13 +142,16 @@ bool EmulatedLightController::Read(std::uint8_t reg, std::span<std::uint8_t> out
       return true;
     case kProgramMode:
       if (out.size() != 1) return false;
-      out[0] = modeRegister_;
+      out[0] = programmingFault_ == ProgrammingFault::NoAnswer ? 0 : modeRegister_;
       return true;
     case kProgramData:
       if (!programming_ || operation_ != kModeRead || out.size() != kProgramChunk ||
           pointer_ + kProgramChunk > kFlashSize)
         return false;
       std::copy_n(flash_.begin() + pointer_, kProgramChunk, out.begin());
+      if (programmingFault_ == ProgrammingFault::WrongReadBack &&
+          kFlashStart + pointer_ == faultAddress_)
+        out[0] ^= 0x01;
       pointer_ += kProgramChunk;
       return true;
     default:

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "device/firmware/register_boot_loader.h"
 #include "sim/light_controller/light_controller.h"
 
 namespace light {
@@ -15,11 +16,21 @@ namespace light {
 struct EmulatedLightSettings {
   std::uint16_t version = 0x0100;
   std::uint16_t identification = 0x5A50;
-  // Programming-mode entry and restart bytes written to the mode register.
-  std::uint8_t entryFirst = 0xA5;
-  std::uint8_t entrySecond = 0x5A;
-  std::uint8_t restartFirst = 0x3C;
-  std::uint8_t restartSecond = 0xC3;
+  // Programming-mode entry and restart bytes written to the mode register: the firmware's, as
+  // the program's updater knows them.
+  std::uint8_t entryFirst = device::firmware::RegisterBootLoader::kEntryFirst;
+  std::uint8_t entrySecond = device::firmware::RegisterBootLoader::kEntrySecond;
+  std::uint8_t restartFirst = device::firmware::RegisterBootLoader::kRestartFirst;
+  std::uint8_t restartSecond = device::firmware::RegisterBootLoader::kRestartSecond;
+};
+
+// A step of the programming procedure that fails, for tests of its error paths.
+enum class ProgrammingFault {
+  None,
+  NoAnswer,       // the mode register never reads back the entry byte
+  WriteError,     // writing the chunk at the fault address fails
+  WrongReadBack,  // reading the chunk at the fault address returns a flipped bit
+  NoRestart,      // the restart bytes are ignored: the controller stays in programming mode
 };
 
 // Mode register commands while programming.
@@ -39,6 +50,11 @@ class EmulatedLightController : public LightController {
 
   // Return true to make an access fail (register, true for a write).
   std::function<bool(std::uint8_t reg, bool write)> fault;
+  // `address` is an image address in the flash (WriteError, WrongReadBack).
+  void SetProgrammingFault(ProgrammingFault f, std::uint32_t address = kFlashStart) {
+    programmingFault_ = f;
+    faultAddress_ = address;
+  }
 
   const std::array<std::uint8_t, kLightBlockSize>& LightBlock() const { return block_; }
   void SetLightBlock(const std::array<std::uint8_t, kLightBlockSize>& block) { block_ = block; }
@@ -67,6 +83,8 @@ class EmulatedLightController : public LightController {
   bool restartStarted_ = false;
   std::uint32_t pointer_ = 0;   // offset into the flash
   std::array<std::uint8_t, kFlashSize> flash_{};
+  ProgrammingFault programmingFault_ = ProgrammingFault::None;
+  std::uint32_t faultAddress_ = kFlashStart;
 };
 
 }  // namespace light

@@ -106,7 +106,9 @@ TEST(LoadFirmwareImage, OnlyHexOrHEXExtensionsAreRead) {
     TempDir::Write(dir / c.name, text);
     std::uint16_t checksum = 0;
     EXPECT_EQ(LoadFirmwareImage(dir / c.name, nullptr, *image, checksum), c.accepted) << c.name;
-    if (c.accepted) EXPECT_EQ(checksum, 0xFDB2) << c.name;
+    if (c.accepted) {
+      EXPECT_EQ(checksum, 0xFDB2) << c.name;
+    }
   }
 }
 
