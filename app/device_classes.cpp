@@ -2,23 +2,35 @@
 
 #include "device/headset/class_device_headset.h"
 #include "device/mouse/vyk_mouse_device.h"
+#include "platform/pointer/memory_pointer_settings.h"
 #include "sim/headset/emulated_headset.h"
 #include "sim/hid/sim_hid_bus.h"
 #include "sim/mouse_bootloader/bootable_mouse.h"
 
 namespace app {
 
-std::vector<DeviceFactory> SupportedDeviceClasses(driver_link::DriverLink* driverLink) {
+std::vector<DeviceFactory> SupportedDeviceClasses(
+    driver_link::DriverLink* driverLink, std::shared_ptr<platform::PointerSettings> pointer) {
   std::vector<DeviceFactory> classes;
-  classes.push_back([](const device::DeviceEnvironment& environment) {
-    return std::make_unique<mouse::TClassDeviceVykMouse>(environment,
-                                                          mouse::TClassDeviceVykMouse::Services{});
+  classes.push_back([pointer](const device::DeviceEnvironment& environment) {
+    return std::make_unique<mouse::TClassDeviceVykMouse>(
+        environment, mouse::TClassDeviceVykMouse::Services{.pointer = pointer});
   });
   if (driverLink)
     classes.push_back([driverLink](const device::DeviceEnvironment& environment) {
       return std::make_unique<headset::TClassDeviceHeadset>(environment, *driverLink);
     });
   return classes;
+}
+
+std::shared_ptr<platform::PointerSettings> SimulatedPointerSettings() {
+  using platform::PointerSetting;
+  return std::make_shared<platform::MemoryPointerSettings>(std::map<PointerSetting, int>{
+      {PointerSetting::kAcceleration, 1},
+      {PointerSetting::kPointerSpeed, 10},
+      {PointerSetting::kDoubleClickTime, 500},
+      {PointerSetting::kWheelLines, 3},
+  });
 }
 
 // The headset's audio driver is started by the driver link, as for a real headset. The mouse

@@ -1,8 +1,10 @@
 #pragma once
 // The supported products, in the order of the device list: the gaming mouse, then the headset.
+#include <memory>
 #include <vector>
 
 #include "app/device_manager.h"
+#include "platform/pointer/pointer_settings.h"
 
 namespace sim {
 class SimHidBus;
@@ -14,7 +16,14 @@ class DriverLink;
 namespace app {
 
 // The headset reaches its hardware through the audio driver link; without a link it is left out.
-std::vector<DeviceFactory> SupportedDeviceClasses(driver_link::DriverLink* driverLink = nullptr);
+// The mouse applies its profile's pointer settings to `pointer`, by default the desktop's own.
+std::vector<DeviceFactory> SupportedDeviceClasses(
+    driver_link::DriverLink* driverLink = nullptr,
+    std::shared_ptr<platform::PointerSettings> pointer = nullptr);
+
+// Pointer settings for "Simulate": kept in memory, so an emulated mouse never changes the pointer
+// of the desktop the user is working on.
+std::shared_ptr<platform::PointerSettings> SimulatedPointerSettings();
 
 // "Simulate": the emulated products that exist plug into the emulated bus, so that a person
 // without the hardware sees the program work.

@@ -16,6 +16,7 @@
 #include "common/paths.h"
 #include "platform/hid/linux_hid_controller.h"
 #include "platform/qt_pump.h"
+#include "platform/termination_signals.h"
 #include "sim/hid/sim_hid_bus.h"
 
 namespace {
@@ -46,7 +47,10 @@ int Run(int argc, char** argv) {
   hooks.startDriverLink = [&] { driverLink.StartDriverLink(); };
   hooks.stopDriverLink = [&] { driverLink.StopDriverLink(); };
   app::Application program(pump, *hid, window, window,
-                           app::SupportedDeviceClasses(&driverLink), words,
+                           app::SupportedDeviceClasses(
+                               &driverLink, words.simulate ? app::SimulatedPointerSettings()
+                                                           : nullptr),
+                           words,
                            std::move(hooks));
   window.SetActions({
       .show = [&] { program.ConfigClick(); },
@@ -54,6 +58,8 @@ int Run(int argc, char** argv) {
       .closeWindow = [&] { program.FormClose(); },
   });
   window.SetDevices(&program.Devices());
+  // A logout or `kill` ends the program like "Exit" does.
+  platform::WatchTerminationSignals([&] { program.ExitClick(); });
 
   try {
     if (program.Construct()) {

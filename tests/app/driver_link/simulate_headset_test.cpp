@@ -1,6 +1,7 @@
 // "Simulate" end to end: the real program plugs the emulated headset, starts the reference
 // driver through its link, claims the headset and writes its files; "Destroy" ends both.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -82,6 +83,18 @@ TEST_F(SimulateHeadsetTest, TheEmulatedHeadsetIsClaimedThroughTheDriverItsProgra
   Start(destroyer, {"Destroy"});
   EXPECT_TRUE(destroyer.waitForFinished(10000));
   EXPECT_TRUE(program.waitForFinished(10000));
+  EXPECT_TRUE(Eventually([&] { return !fs::exists(DriverSocket()); }, 10000));
+}
+
+TEST_F(SimulateHeadsetTest, ATerminationSignalEndsProgramAndDriverThroughTheTearDown) {
+  Start(program, {"Hide", "Simulate"});
+  ASSERT_TRUE(Eventually([&] { return fs::exists(Data("config/Default1.HSET")); }));
+  ASSERT_TRUE(fs::exists(DriverSocket()));
+
+  ::kill(pid_t(program.processId()), SIGTERM);
+  ASSERT_TRUE(program.waitForFinished(10000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
   EXPECT_TRUE(Eventually([&] { return !fs::exists(DriverSocket()); }, 10000));
 }
 
