@@ -52,7 +52,9 @@ void BM_MouseFirmwareUpdate(benchmark::State& state) {
   }});
   devices.ConnectHidEvents();
   devices.EnableDeviceHandling();
-  sim::BootableEmulatedMouse mouse(bus, {.firmwareVersion = 0x0090}, kSwitchGapMs);
+  sim::EmulatedMouseOptions options;
+  options.firmwareVersion = 0x0090;
+  sim::BootableEmulatedMouse mouse(bus, options, kSwitchGapMs);
   mouse.Plug();
   device::TClassDevice& device = *devices.DeviceAt(0);
   pump.WaitFor([&] { return device.IsUsable(); }, 1000);

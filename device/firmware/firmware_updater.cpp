@@ -24,8 +24,8 @@ bool FirmwareUpdater::LoadFirmwareImage(const std::filesystem::path& file,
 
 bool FirmwareUpdater::ImageFitsKind(int kind, const FirmwareImage& image) {
   switch (kind) {
-    case 2: return true;
-    case 3: return RegisterBootLoader::ImageFits(image);
+    case kHidBootLoaderKind: return true;
+    case kRegisterBootLoaderKind: return RegisterBootLoader::ImageFits(image);
     default: return false;  // no procedure for other kinds: nothing is flashed
   }
 }
@@ -33,8 +33,8 @@ bool FirmwareUpdater::ImageFitsKind(int kind, const FirmwareImage& image) {
 bool FirmwareUpdater::CheckFile(TClassDevice& device, const std::string& file,
                                 const std::vector<std::string>* lines, unsigned& version) {
   if (!LoadFirmwareImage(file, lines)) return false;
-  const FirmwareFileName name =
-      ReadFirmwareFileName(device.FirmwareFilePattern(), std::filesystem::path(file).filename().string());
+  const std::string fileName = std::filesystem::path(file).filename().string();
+  const FirmwareFileName name = ReadFirmwareFileName(device.FirmwareFilePattern(), fileName);
   // Without the checksum in the name there is nothing to hold the image against.
   if (name.assigned < 2 || name.checksum != imageChecksum_) return false;
   version = name.version;
@@ -47,6 +47,7 @@ int FirmwareUpdater::UpdateFirmware(TClassDevice& device, FirmwareFileField* edi
   // its boot-loader state.
   if (updateDevice_) return kNoFile;
   updateDevice_ = &device;
+  lastStatus_ = 0;
   if (edit) edit->SetEnabled(false);
 
   std::string file;
@@ -99,7 +100,7 @@ void FirmwareUpdater::Flash(TClassDevice& device, const FirmwareProgressTarget* 
   // The procedure works on its own copy: the UI it keeps running may load another file.
   const auto image = std::make_unique<FirmwareImage>(*firmwareImage_);
   FirmwareProgress progress(window_);
-  if (device.BootLoaderKind() == 2) {
+  if (device.BootLoaderKind() == kHidBootLoaderKind) {
     bootLoader_.Run(device, *image, progress);
   } else {
     auto* programmable = dynamic_cast<RegisterProgrammable*>(&device);

@@ -46,6 +46,9 @@ class FirmwareUpdater {
   static constexpr const char* kMainCaptionControl = "Update FW State Caption";
   static constexpr const char* kMainProgressControl = "Update FW ProgressBar";
   static constexpr const char* kDefaultExtension = ".HEX";
+  // Boot-loader kinds with a procedure (TClassDevice::BootLoaderKind).
+  static constexpr int kHidBootLoaderKind = 2;
+  static constexpr int kRegisterBootLoaderKind = 3;
 
   // The device manager's part in an update: it marks the device being updated (which then
   // counts as present while its own interface is gone), and re-reads the device list so that a
@@ -80,7 +83,8 @@ class FirmwareUpdater {
 
   TClassDevice* UpdateDevice() const { return updateDevice_; }
   bool UpdatingFirmware() const { return updatingFirmware_; }
-  // The status entry the last flashing ended with (285..293); 0 before any.
+  // The status entry the last UpdateFirmware ended with (286, 288, 290, 292 or 293); 0 when it
+  // flashed nothing.
   int LastStatus() const { return lastStatus_; }
   const HidBootLoader& BootLoader() const { return bootLoader_; }
 

@@ -28,7 +28,8 @@ void HidBootLoader::PollBootInterfaces() {
   if (bootInterface_ && !IsInterfacePresent(bootInterface_))
     hid_.CheckIn(std::exchange(bootInterface_, nullptr));
   if (!bootInterface_ && waitingForBootLoader_)
-    bootInterface_ = hid_.CheckOut([](platform::HidDevice& hid) { return MatchesBootInterface(hid); });
+    bootInterface_ =
+        hid_.CheckOut([](platform::HidDevice& hid) { return MatchesBootInterface(hid); });
 }
 
 void HidBootLoader::OfferBootInput(const platform::HidDevice& hid, std::uint8_t reportId,

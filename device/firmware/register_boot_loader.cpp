@@ -51,11 +51,12 @@ bool RegisterBootLoader::Write(RegisterPort& port, const FirmwareImage& image,
       break;
     }
   }
-  progress.Set(int(kFlashStart - 0xA000));
+  progress.Set(int(kFlashStart - kWriteProgressBase));
   if (!any) return true;
   for (std::uint32_t chunk = kFlashStart; chunk <= last; chunk += kChunkSize) {
     if (!port.WriteRegister(kDataWindow, {image.data() + chunk, kChunkSize})) return false;
-    if (chunk != kFlashStart && (chunk - kFlashStart) % 512 == 0) progress.Set(int(chunk - 0xA000));
+    if (chunk != kFlashStart && (chunk - kFlashStart) % kProgressInterval == 0)
+      progress.Set(int(chunk - kWriteProgressBase));
     pump_.ProcessMessages();
   }
   return true;
@@ -69,7 +70,8 @@ bool RegisterBootLoader::Verify(RegisterPort& port, const FirmwareImage& image,
   for (std::uint32_t a = kFlashStart; a < kFlashEnd; a += kChunkSize) {
     if (!port.ReadRegister(kDataWindow, chunk)) return false;
     if (!std::equal(chunk.begin(), chunk.end(), image.begin() + a)) return false;
-    if ((a + kChunkSize - kFlashStart) % 512 == 0) progress.Set(int(a + kChunkSize - kFlashStart));
+    if ((a + kChunkSize - kFlashStart) % kProgressInterval == 0)
+      progress.Set(int(a + kChunkSize - kFlashStart));
     pump_.ProcessMessages();
   }
   return true;
@@ -98,7 +100,7 @@ int RegisterBootLoader::Run(RegisterPort& port, const FirmwareImage& image,
   }
 
   progress.Status(kDataWritingText);
-  progress.Range(0x4000);
+  progress.Range(kWriteProgressMaximum);
   if (!Erase(port, progress) || !Write(port, image, progress)) {
     progress.Status(kDataWriteFailedText);
     Restart(port);

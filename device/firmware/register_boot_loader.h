@@ -39,6 +39,10 @@ class RegisterBootLoader {
   static constexpr platform::Tick kEraseStepMs = 200;
   static constexpr int kEraseProgressStep = 819;
   static constexpr platform::Tick kRestartDelayMs = 300;
+  // Writing shows the chunk address less this, every 512 bytes (0x2000 at the start).
+  static constexpr std::uint32_t kWriteProgressBase = 0xA000;
+  static constexpr std::uint32_t kProgressInterval = 512;
+  static constexpr int kWriteProgressMaximum = 0x4000;
 
   explicit RegisterBootLoader(platform::Pump& pump) : pump_(pump) {}
 

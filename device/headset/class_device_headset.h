@@ -90,7 +90,7 @@ class TClassDeviceHeadset : public device::TClassDevice,
   bool SupportsFirmwareUpdate() const override { return true; }
   int BootLoaderKind() const override { return 3; }
   std::string FirmwareFileMask() const override {
-    return "Olvane-LightCtrl-ZT50WLB-??????-*.??-????-????";
+    return R"(Olvane-LightCtrl-ZT50WLB-??????-*.??-????-????)";  // raw: no trigraphs
   }
   std::string FirmwareFilePattern() const override {
     return "Olvane-LightCtrl-ZT50WLB-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex";

@@ -13,7 +13,7 @@ class UpdatableMouse : public EchoClassDevice {
   int kind = 2;
   std::string FirmwareFileDescription() const override { return "VYK FW file"; }
   std::string FirmwareFileMask() const override {
-    return "Zentak2in1-GamingMouse-ZT50KQR-??????-*.??-????-????";
+    return R"(Zentak2in1-GamingMouse-ZT50KQR-??????-*.??-????-????)";
   }
   std::string FirmwareFilePattern() const override {
     return "Zentak2in1-GamingMouse-ZT50KQR-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex";

@@ -13,8 +13,8 @@ constexpr const char* kLightPattern =
     "Olvane-LightCtrl-ZT50WLB-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex";
 
 TEST(FirmwareFileName, VersionAndChecksumComeFromTheName) {
-  const auto name =
-      ReadFirmwareFileName(kMousePattern, "Zentak2in1-GamingMouse-ZT50KQR-A1B2C3-X.01-0099-3F2A.hex");
+  const auto name = ReadFirmwareFileName(
+      kMousePattern, "Zentak2in1-GamingMouse-ZT50KQR-A1B2C3-X.01-0099-3F2A.hex");
   EXPECT_EQ(name.assigned, 2);
   EXPECT_EQ(name.version, 0x0099u);
   EXPECT_EQ(name.checksum, 0x3F2Au);

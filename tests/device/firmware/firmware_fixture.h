@@ -32,15 +32,22 @@ class FirmwareFixture : public ::testing::Test {
   RecordingMainWindow window;
   app::DeviceManager devices{bus, pump, window};
   device::firmware::FirmwareUpdater updater{bus, pump, window};
-  sim::BootableEmulatedMouse mouse{bus, {.firmwareVersion = kOldVersion}};
+  sim::BootableEmulatedMouse mouse{bus, OldFirmware()};
   mouse::TClassDeviceVykMouse* device = nullptr;
+
+  static sim::EmulatedMouseOptions OldFirmware() {
+    sim::EmulatedMouseOptions options;
+    options.firmwareVersion = kOldVersion;
+    return options;
+  }
 
   void SetUp() override {
     dir.UseAsRoots();
     TempDir::Write(dir / "res" / "vyk_mouse_config-set.ini",
                    "[Setting]\r\nVID=1209\r\nPID=0001\r\nActiveProfile=0\r\n");
-    device::SetLanguageLookup(
-        [](int index) { return index == 127 ? std::u16string(u"GAMING MOUSE") : std::u16string(); });
+    device::SetLanguageLookup([](int index) {
+      return index == 127 ? std::u16string(u"GAMING MOUSE") : std::u16string();
+    });
     app::ConnectFirmwareUpdater(devices, updater);
     ASSERT_TRUE(devices.CreateDevices({[](const device::DeviceEnvironment& environment) {
       mouse::TClassDeviceVykMouse::Services services;

@@ -19,12 +19,14 @@ class RecordingFileField : public device::firmware::FirmwareFileField {
 
 using FirmwareUpdateTest = FirmwareFixture;
 
+// The file dialog with the class's filter and the default extension.
+constexpr const char* kChooseFile =
+    R"(ChooseFirmwareFile VYK FW file|Zentak2in1-GamingMouse-ZT50KQR-??????-*.??-????-???? .HEX)";
+
 TEST_F(FirmwareUpdateTest, NoFileChosenReturnsMinusOneAndShowsNothing) {
   RecordingFileField field;
   EXPECT_EQ(updater.UpdateFirmware(*device, &field, false, nullptr), FirmwareUpdater::kNoFile);
-  EXPECT_EQ(window.calls, (std::vector<std::string>{
-                              "ChooseFirmwareFile VYK FW file|Zentak2in1-GamingMouse-ZT50KQR-"
-                              "??????-*.??-????-???? .HEX"}));
+  EXPECT_EQ(window.calls, (std::vector<std::string>{kChooseFile}));
   EXPECT_EQ(field.calls, (std::vector<std::string>{"disabled", "enabled"}));
   EXPECT_TRUE(mouse.Requests().empty());
   EXPECT_EQ(updater.UpdateDevice(), nullptr);
@@ -80,9 +82,8 @@ TEST_F(FirmwareUpdateTest, OfferedFirmwareIsFlashedFromItsLinesWithoutQuestion) 
   device->offeredFirmwareFile = (dir / file.name).string();  // never written to disk
   device->firmwareFileLines = device::firmware::SplitFirmwareLines(file.text);
   EXPECT_EQ(updater.UpdateFirmware(*device, nullptr, true, nullptr), FirmwareUpdater::kDone);
-  EXPECT_FALSE(window.Called("ChooseFirmwareFile VYK FW file|Zentak2in1-GamingMouse-ZT50KQR-"
-                             "??????-*.??-????-???? .HEX"));
-  EXPECT_EQ(window.Count("MessageBox GAMING MOUSE | Are you sure to update the firmware?\n\n(FW: 0.99)"), 0);
+  EXPECT_FALSE(window.Called(kChooseFile));
+  for (const std::string& call : window.calls) EXPECT_FALSE(call.starts_with("MessageBox"));
   EXPECT_EQ(LastCaption(), "Firmware update is successful.");
   EXPECT_EQ(device->hidVersion, 0x0099);
 }

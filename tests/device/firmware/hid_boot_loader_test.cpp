@@ -141,3 +141,27 @@ TEST_F(HidBootLoaderTest, FaultsLeaveTheDeviceWhereTheUserExpectsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HidBootLoaderTest, WaitForTheBootLoaderEndsWhenTheProgramTerminates) {
+  mouse.SetFault(BootLoaderFault::IgnoreEntry);
+  Pick(sim::MouseFirmwareFile(0x0099));
+  pump.PostAfter(200, [this] { pump.Terminate(); });
+  const auto start = pump.Elapsed64();
+  EXPECT_EQ(Update(), FirmwareUpdater::kDone);
+  EXPECT_EQ(updater.LastStatus(), 286);
+  EXPECT_LT(pump.Elapsed64() - start, 1000u);
+}
+
+TEST_F(HidBootLoaderTest, BootLoaderThatNeverComesUpIsGivenUpAfterItsTimeLimit) {
+  mouse.SetFault(BootLoaderFault::IgnoreEntry);
+  Pick(sim::MouseFirmwareFile(0x0099));
+  const auto start = pump.Elapsed64();
+  EXPECT_EQ(Update(), FirmwareUpdater::kDone);
+  EXPECT_EQ(updater.LastStatus(), 286);
+  EXPECT_GE(pump.Elapsed64() - start, HidBootLoader::kEnterTimeoutMs);
+  EXPECT_LT(pump.Elapsed64() - start, HidBootLoader::kEnterTimeoutMs + 100);
+}
+
+}  // namespace

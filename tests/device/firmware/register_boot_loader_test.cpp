@@ -120,7 +120,8 @@ TEST_F(RegisterBootLoaderTest, OneByteAtTheStartWritesExactlyOneChunk) {
   ASSERT_EQ(port.Count(true, 0xF2), 1);
   for (const auto& a : port.log) {
     if (a.write && a.reg == 0xF2)
-      EXPECT_EQ(a.data, (std::vector<std::uint8_t>{0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+      EXPECT_EQ(a.data,
+                (std::vector<std::uint8_t>{0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
   }
   // The whole flash is verified nonetheless.
   EXPECT_EQ(port.Count(false, 0xF2), 1024);
@@ -195,7 +196,8 @@ TEST_F(RegisterBootLoaderTest, UpdaterRejectsDataOutsideTheFlashBeforeSendingAny
 
   (*image)[0xBFFF] = 0x00;  // one byte below the flash
   fileFor(*image, 0xBFF0);
-  EXPECT_EQ(updater.UpdateFirmware(device, nullptr, false, nullptr), FirmwareUpdater::kFileRejected);
+  EXPECT_EQ(updater.UpdateFirmware(device, nullptr, false, nullptr),
+            FirmwareUpdater::kFileRejected);
   EXPECT_TRUE(window.Called("MessageBox  | Firmware file error!"));
   EXPECT_TRUE(port.log.empty());
 
