@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 namespace platform {
@@ -29,7 +30,9 @@ bool WatchTerminationSignals(std::function<void()> onSignal) {
   if (g_signalSocket[0] >= 0) return false;
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalSocket) != 0)
     return false;
-  auto* notifier = new QSocketNotifier(g_signalSocket[1], QSocketNotifier::Read);
+  // Owned by the application object, so it goes when the application does.
+  auto* notifier =
+      new QSocketNotifier(g_signalSocket[1], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [onSignal = std::move(onSignal)] {
     char buffer[16];
     while (::read(g_signalSocket[1], buffer, sizeof buffer) > 0) {

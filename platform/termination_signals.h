@@ -6,7 +6,7 @@
 namespace platform {
 
 // Installs the handlers; `onSignal` runs on the UI thread once per signal received. Call once,
-// after the QCoreApplication exists. False when the handlers could not be installed.
+// after the QCoreApplication exists (the watch lives as long as it does). False when the handlers could not be installed.
 bool WatchTerminationSignals(std::function<void()> onSignal);
 
 }  // namespace platform
