@@ -2,7 +2,6 @@
 // wall time as a ratio to the floor that the latency and the 2 ms transfer gap allow, and the CPU
 // time as a share of the wall time: the waits must block, not spin.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -12,17 +11,11 @@
 #include "platform/qt_pump.h"
 #include "sim/hid/sim_hid_bus.h"
 #include "tests/support/echo_device.h"
+#include "bench/support/cpu_time.h"
 
 namespace {
 
 constexpr int kCommands = 100;
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 void BM_EchoedCommands(benchmark::State& state) {
   platform::QtPump pump;

@@ -3,7 +3,6 @@
 // plus the two switches of the device between firmware and boot loader) and the CPU time as a
 // share of the wall time: the waits must block, not spin.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <chrono>
@@ -18,17 +17,11 @@
 #include "sim/mouse_bootloader/firmware_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/updatable_mouse.h"
+#include "bench/support/cpu_time.h"
 
 namespace {
 
 constexpr platform::Tick kSwitchGapMs = 20;
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // Confirms every question and picks the prepared file.
 class BenchWindow : public device::NullMainWindowPort {

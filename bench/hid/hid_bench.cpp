@@ -2,7 +2,6 @@
 // the emulated bus, in virtual time (CPU cost per report) and on the Qt pump with 1 ms frames
 // (the round trip a command sees, and whether the wait spins a core).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 
@@ -11,6 +10,7 @@
 #include "platform/sim_pump.h"
 #include "sim/hid/emulated_hid_device.h"
 #include "sim/hid/sim_hid_bus.h"
+#include "bench/support/cpu_time.h"
 
 namespace {
 
@@ -18,13 +18,6 @@ const std::vector<std::uint8_t> kVendorDescriptor = {
     0x06, 0x32, 0xFF, 0x0A, 0x32, 0xFF, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08,
     0x85, 0x04, 0x95, 0x3F, 0x09, 0x01, 0x81, 0x02, 0x09, 0x02, 0x91, 0x02, 0x85, 0x20, 0x95,
     0x3B, 0x09, 0x03, 0xB1, 0x02, 0x85, 0x3F, 0x95, 0x04, 0x09, 0x04, 0xB1, 0x02, 0xC0};
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 class EchoDevice : public sim::EmulatedHidDevice {
  public:

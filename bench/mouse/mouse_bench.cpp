@@ -3,7 +3,6 @@
 // profile. Each is printed as a ratio to the floor that the frames and the 2 ms transfer gap allow
 // for the transfers it made, and with its CPU time as a share of the wall time.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -17,15 +16,9 @@
 #include "sim/hid/sim_hid_bus.h"
 #include "sim/mouse/emulated_mouse.h"
 #include "tests/support/temp_dir.h"
+#include "bench/support/cpu_time.h"
 
 namespace {
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // An attached mouse device object and its emulated mouse.
 struct Rig {

@@ -1,19 +1,12 @@
 // CPU time of a Qt-pump wait in which nothing happens: the wait must block, not spin.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 
 #include "platform/qt_pump.h"
+#include "bench/support/cpu_time.h"
 
 namespace {
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 void BM_IdleWait(benchmark::State& state) {
   platform::QtPump pump;
