@@ -19,7 +19,7 @@ struct MacroLibraryImage {
   static constexpr std::uint16_t kChecksumStart = 0xDBDB;
 
   std::uint8_t countBytes[2];
-  FunctionRecord slots[kSlots];
+  FunctionRecord records[kSlots];
   std::uint8_t checksumBytes[2];
 
   std::uint16_t Count() const;
@@ -27,7 +27,7 @@ struct MacroLibraryImage {
 };
 
 static_assert(sizeof(MacroLibraryImage) == 30004);
-static_assert(offsetof(MacroLibraryImage, slots) == 2);
+static_assert(offsetof(MacroLibraryImage, records) == 2);
 static_assert(offsetof(MacroLibraryImage, checksumBytes) == 30002);
 static_assert(std::is_trivially_copyable_v<MacroLibraryImage>);
 

@@ -61,8 +61,8 @@ void MacroLibrary::Load(bool refresh) {
   if (selected_ >= Count()) selected_ = -1;
   if (refresh) {
     for (int i = 0; i < Count(); ++i) {
-      image_.slots[i].nameBytes[30] = 0;
-      image_.slots[i].nameBytes[31] = 0;
+      image_.records[i].nameBytes[30] = 0;
+      image_.records[i].nameBytes[31] = 0;
     }
     View().RefillNameList();
   }
@@ -74,7 +74,7 @@ void MacroLibrary::Select(int index) { selected_ = index >= 0 && index < Count()
 
 int MacroLibrary::FindByName(std::u16string_view name) const {
   for (int i = 0; i < Count(); ++i) {
-    if (image_.slots[i].Name() == name) return i;
+    if (image_.records[i].Name() == name) return i;
   }
   return -1;
 }
@@ -82,7 +82,7 @@ int MacroLibrary::FindByName(std::u16string_view name) const {
 int MacroLibrary::FindByEvents(const FunctionBlock& block) const {
   std::span<const std::uint8_t> events = block.CountedEventBytes();
   for (int i = 0; i < Count(); ++i) {
-    const FunctionBlock& entry = image_.slots[i].block;
+    const FunctionBlock& entry = image_.records[i].block;
     if (entry.eventCount != block.eventCount) continue;
     if (std::ranges::equal(entry.CountedEventBytes(), events)) return i;
   }
@@ -95,7 +95,7 @@ int MacroLibrary::Add(std::u16string_view name) {
   working_ = DefaultMacroRecord();
   working_.SetName(name);
   SetCount(index + 1);
-  image_.slots[index] = working_;
+  image_.records[index] = working_;
   View().AppendLine(index);
   View().ShowWorkingName();
   return index;
@@ -105,8 +105,8 @@ void MacroLibrary::Delete(int index) {
   int count = Count();
   if (index < 0 || index >= count) return;
   View().RemoveLine(index);
-  std::copy(image_.slots + index + 1, image_.slots + count, image_.slots + index);
-  image_.slots[count - 1] = ZeroRecord();
+  std::copy(image_.records + index + 1, image_.records + count, image_.records + index);
+  image_.records[count - 1] = ZeroRecord();
   SetCount(--count);
   selected_ = count == 0 ? -1 : std::min(index, count - 1);
   View().SelectLine(selected_);
@@ -114,7 +114,7 @@ void MacroLibrary::Delete(int index) {
 
 bool MacroLibrary::Rename(int index, std::u16string_view name, bool intoWorking) {
   if (index < 0 || index >= Count() || name.empty()) return false;
-  FunctionRecord& entry = image_.slots[index];
+  FunctionRecord& entry = image_.records[index];
   entry.SetName(name);
   View().UpdateLine(index);
   if (intoWorking) std::memcpy(working_.nameBytes, entry.nameBytes, sizeof entry.nameBytes);
@@ -123,7 +123,7 @@ bool MacroLibrary::Rename(int index, std::u16string_view name, bool intoWorking)
 
 bool MacroLibrary::StoreWorking(int index) {
   if (index < 0 || index >= Count()) return false;
-  image_.slots[index] = working_;
+  image_.records[index] = working_;
   View().UpdateLine(index);
   return true;
 }
@@ -139,7 +139,7 @@ bool MacroLibrary::NameUnnamed(bool selectedOnly) {
   bool named = false;
   int n = 0;  // one counter for the whole pass
   for (int i = first; i < end; ++i) {
-    if (image_.slots[i].HasName()) continue;
+    if (image_.records[i].HasName()) continue;
     while (n < kGeneratedNames) {
       std::u16string name = Numbered("New-%05d", ++n);
       if (FindByName(name) >= 0) continue;
@@ -194,7 +194,7 @@ int MacroLibrary::Import(const std::filesystem::path& path) {
   // Set directly rather than through Rename so that an empty candidate leaves the entry unnamed
   // (to be named below) instead of keeping the previous working name, which another entry holds.
   working_.SetName(name);
-  image_.slots[target].SetName(name);
+  image_.records[target].SetName(name);
   View().UpdateLine(target);
   StoreWorking(target);
   selected_ = target;
@@ -210,7 +210,7 @@ void MacroLibrary::AdoptDeviceMacro(FunctionRecord& button) {
   Load(false);
   int match = FindByEvents(button.block);
   if (match >= 0) {
-    button = image_.slots[match];
+    button = image_.records[match];
   } else if (Count() < kMaxEntries) {
     for (int n = 0; n < kGeneratedNames; ++n) {
       std::u16string name = Numbered("[%05d]", n);
@@ -218,7 +218,7 @@ void MacroLibrary::AdoptDeviceMacro(FunctionRecord& button) {
       CopyHeader(button, DefaultMacroRecord());
       button.SetName(name);
       int index = Count();
-      image_.slots[index] = button;
+      image_.records[index] = button;
       SetCount(index + 1);
       Save();
       break;

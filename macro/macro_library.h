@@ -34,7 +34,7 @@ class MacroLibrary {
   bool Save() const;
 
   int Count() const { return image_.Count(); }
-  const FunctionRecord& Entry(int index) const { return image_.slots[index]; }
+  const FunctionRecord& Entry(int index) const { return image_.records[index]; }
   const MacroLibraryImage& Image() const { return image_; }
 
   FunctionRecord& Working() { return working_; }

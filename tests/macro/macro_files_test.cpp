@@ -29,8 +29,8 @@ TEST(LibraryFile, EmptyLibraryIs30004BytesEndingInTheChecksumStart) {
 TEST(LibraryFile, OneEntryHasTheHandComputedLayoutAndChecksum) {
   MacroLibraryImage image = macro::EmptyLibraryImage();
   image.SetCount(1);
-  image.slots[0] = macro::DefaultMacroRecord();
-  image.slots[0].SetName(u"Ab");
+  image.records[0] = macro::DefaultMacroRecord();
+  image.records[0].SetName(u"Ab");
   std::vector<std::uint8_t> data = macro::SerializeLibrary(image);
   EXPECT_EQ(data[0], 1);
   EXPECT_EQ(data[2], 'A');
@@ -45,7 +45,7 @@ TEST(LibraryFile, OneEntryHasTheHandComputedLayoutAndChecksum) {
   MacroLibraryImage back;
   ASSERT_TRUE(macro::ParseLibraryFile(data, back));
   EXPECT_EQ(back.Count(), 1);
-  EXPECT_EQ(back.slots[0].Name(), u"Ab");
+  EXPECT_EQ(back.records[0].Name(), u"Ab");
 }
 
 TEST(LibraryFile, InvalidFilesAreRejected) {

@@ -14,7 +14,7 @@ namespace {
 void UseLibrary(const macro::MacroLibraryImage& image) {
   static const macro::TableKeyNamer namer;
   for (int i = 0; i < image.Count(); ++i) {
-    macro::FunctionRecord record = image.slots[i];
+    macro::FunctionRecord record = image.records[i];
     (void)record.Name();
     for (std::size_t w = 0; w < record.block.eventCount && w < macro::FunctionBlock::kMaxEvents;
          ++w) {

@@ -55,7 +55,7 @@ class MacroLibraryTest : public ::testing::Test {
   void LoadWith(const std::vector<FunctionRecord>& entries) {
     MacroLibraryImage image = macro::EmptyLibraryImage();
     image.SetCount(std::uint16_t(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i) image.slots[i] = entries[i];
+    for (std::size_t i = 0; i < entries.size(); ++i) image.records[i] = entries[i];
     TempDir::Write(MacroLibrary::FilePath(), FileBytes(image));
     library.Load(true);
     ASSERT_EQ(library.Count(), int(entries.size()));
@@ -89,7 +89,7 @@ TEST_F(MacroLibraryTest, DamagedFileIsReplacedAndItsBytesKept) {
   std::string good = FileBytes([] {
     MacroLibraryImage image = macro::EmptyLibraryImage();
     image.SetCount(1);
-    image.slots[0] = Macro(u"Keep", {0x0004, 0x4004});
+    image.records[0] = Macro(u"Keep", {0x0004, 0x4004});
     return image;
   }());
   std::string badSum = good;
@@ -124,8 +124,8 @@ TEST_F(MacroLibraryTest, LoadWithRefreshClearsTheLastNameSlot) {
   LoadWith({});
   MacroLibraryImage image = macro::EmptyLibraryImage();
   image.SetCount(1);
-  image.slots[0] = odd;
-  image.slots[1] = Macro(u"Stale", {});  // beyond the count: carried, never shown
+  image.records[0] = odd;
+  image.records[1] = Macro(u"Stale", {});  // beyond the count: carried, never shown
   TempDir::Write(MacroLibrary::FilePath(), FileBytes(image));
 
   library.Load(false);
@@ -133,7 +133,7 @@ TEST_F(MacroLibraryTest, LoadWithRefreshClearsTheLastNameSlot) {
   library.Load(true);
   EXPECT_EQ(library.Entry(0).nameBytes[30], 0);
   EXPECT_EQ(library.Entry(0).Name(), u"Odd");
-  EXPECT_EQ(library.Image().slots[1].Name(), u"Stale");
+  EXPECT_EQ(library.Image().records[1].Name(), u"Stale");
   EXPECT_THAT(view.calls, ElementsAre("refill"));
 }
 
@@ -183,7 +183,7 @@ TEST_F(MacroLibraryTest, AddDeleteRenameAndStore) {
   EXPECT_EQ(library.Count(), 0);
   EXPECT_THAT(view.calls,
               ElementsAre("remove 0", "select 0", "remove 1", "select 0", "remove 0", "select -1"));
-  EXPECT_EQ(library.Image().slots[0], macro::ZeroRecord());  // nothing of a deleted macro lingers
+  EXPECT_EQ(library.Image().records[0], macro::ZeroRecord());  // nothing of a deleted macro lingers
 }
 
 TEST_F(MacroLibraryTest, AddFailsWhenFull) {
