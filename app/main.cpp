@@ -12,11 +12,13 @@
 #include "app/device_classes.h"
 #include "app/driver_link/driver_link.h"
 #include "app/program_names.h"
+#include "app/program_watcher.h"
 #include "app/tray_only_window.h"
 #include "common/paths.h"
 #include "platform/hid/linux_hid_controller.h"
 #include "platform/qt_pump.h"
 #include "platform/termination_signals.h"
+#include "platform/window_watch/x11_window_watcher.h"
 #include "sim/hid/sim_hid_bus.h"
 
 namespace {
@@ -58,6 +60,10 @@ int Run(int argc, char** argv) {
       .closeWindow = [&] { program.FormClose(); },
   });
   window.SetDevices(&program.Devices());
+  // Profiles follow the programs bound to them wherever an X server shows their windows.
+  std::unique_ptr<platform::X11WindowWatcher> windows = platform::X11WindowWatcher::Open();
+  app::ProgramWatcher watcher(program.Devices(), window, pump, windows.get());
+  window.SetProgramWatcher(&watcher);
   // A logout or `kill` ends the program like "Exit" does.
   platform::WatchTerminationSignals([&] { program.ExitClick(); });
 
@@ -68,6 +74,7 @@ int Run(int argc, char** argv) {
     }
     program.FormDestroy();
   } catch (const std::exception& error) {
+    window.SetProgramWatcher(nullptr);  // it ends before the program's tear-down runs
     window.ShowStartupFailure(error.what());
     return 1;
   }

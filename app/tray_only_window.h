@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/device_manager.h"
+#include "app/program_watcher.h"
 #include "app/startup_window.h"
 #include "device/main_window_port.h"
 
@@ -30,6 +31,8 @@ class TrayOnlyWindow : public device::NullMainWindowPort, public StartupWindow {
   void SetActions(Actions actions) { actions_ = std::move(actions); }
   // The device objects whose presence the tray shows and which showing the window refreshes.
   void SetDevices(DeviceManager* devices) { devices_ = devices; }
+  // Who switches profiles when bound programs open windows (none: nothing watches).
+  void SetProgramWatcher(ProgramWatcher* watcher) { watcher_ = watcher; }
 
   // device::MainWindowPort
   void SetTrayState(int state) override;
@@ -37,6 +40,9 @@ class TrayOnlyWindow : public device::NullMainWindowPort, public StartupWindow {
   void CloseMainWindow() override;
   bool IsMainWindowInForeground() const override;
   void ShowStartupFailure(const std::string& text) override;
+  void SetWatcherActive(bool active, bool remember) override {
+    if (watcher_) watcher_->SetWatcherActive(active, remember);
+  }
 
   // StartupWindow
   void PrepareConstruction() override;
@@ -59,6 +65,7 @@ class TrayOnlyWindow : public device::NullMainWindowPort, public StartupWindow {
 
   Actions actions_;
   DeviceManager* devices_ = nullptr;
+  ProgramWatcher* watcher_ = nullptr;
   std::unique_ptr<QSystemTrayIcon> tray_;
   std::unique_ptr<QMenu> menu_;
   std::unique_ptr<Placeholder> window_;
