@@ -79,7 +79,10 @@ bool Application::SingleInstanceStep() {
   }
 
   try {
-    if (!LoadMainConfig(config_, [this] { return devices_.CreateDevices(factories_); })) {
+    if (!LoadMainConfig(config_, [this] {
+          if (languages_) languages_->ChooseLanguageTable(config_.storedLanguage);
+          return devices_.CreateDevices(factories_);
+        })) {
       FailStartup(kCreateDevicesFailText);
       return false;
     }
@@ -161,6 +164,14 @@ void Application::ExitClick() {
 }
 
 void Application::ConfigClick() { port_.ShowMainWindow(true, false); }
+
+void Application::ChangeLanguage(int code) {
+  if (!languages_ || !languages_->SelectLanguage(code)) return;
+  window_.ApplyLanguageFont(false);
+  window_.RefreshTexts();
+  port_.SelectFunctionPage(-1);
+  SaveLanguage(code);
+}
 
 void Application::FormClose() {
   if (hooks_.removeInputHooks) hooks_.removeInputHooks();

@@ -16,6 +16,7 @@
 #include "app/main_config.h"
 #include "app/startup_window.h"
 #include "device/firmware/firmware_updater.h"
+#include "ui/language/language_tables.h"
 
 namespace app {
 
@@ -56,12 +57,20 @@ class Application {
   void ExitClick();
   // The tray's "Config" and the show request.
   void ConfigClick();
+  // The language menu: the table of `code` becomes current, the window takes its font and
+  // texts, and the choice is stored when "main_config.ini" exists. Choosing the current
+  // language does nothing.
+  void ChangeLanguage(int code);
   // A request of a later start; one that arrives before the late start-up step has run waits
   // for it.
   void HandleInstanceRequest(InstanceRequest request);
   // The tear-down after the message loop ended; does nothing in a process that never ran as
   // the instance.
   void FormDestroy();
+
+  // The language tables the configuration reader chooses from; none leaves the texts empty.
+  void SetLanguageTables(language::LanguageTables* tables) { languages_ = tables; }
+  language::LanguageTables* Languages() const { return languages_; }
 
   int ExitCode() const { return exitCode_; }
   DeviceManager& Devices() { return devices_; }
@@ -87,6 +96,7 @@ class Application {
   DeviceManager devices_;
   device::firmware::FirmwareUpdater firmware_;
   MainConfig config_;
+  language::LanguageTables* languages_ = nullptr;
 
   std::optional<std::filesystem::path> runtimeDir_;
   InstanceLock lock_;

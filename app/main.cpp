@@ -20,6 +20,7 @@
 #include "platform/termination_signals.h"
 #include "platform/window_watch/x11_window_watcher.h"
 #include "sim/hid/sim_hid_bus.h"
+#include "ui/language/language_tables.h"
 
 namespace {
 
@@ -42,6 +43,11 @@ int Run(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const app::CommandLine words = app::ParseCommandLine(args);
 
+  // Every text the program shows comes from the current language table from here on.
+  language::QtFontDatabase fonts;
+  language::LanguageTables languages(paths::ResourceFile("lang"), fonts, paths::FontDir());
+  languages.InstallAsLanguageText();
+
   app::TrayOnlyWindow window;
   std::unique_ptr<platform::HidController> hid = MakeHidController(pump, words.simulate);
   driver_link::DriverLink driverLink(pump);
@@ -59,6 +65,7 @@ int Run(int argc, char** argv) {
       .exit = [&] { program.ExitClick(); },
       .closeWindow = [&] { program.FormClose(); },
   });
+  program.SetLanguageTables(&languages);
   window.SetDevices(&program.Devices());
   // Profiles follow the programs bound to them wherever an X server shows their windows.
   std::unique_ptr<platform::X11WindowWatcher> windows = platform::X11WindowWatcher::Open();

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/language_choice.h"
 #include "app/light_settings.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
@@ -28,7 +27,6 @@ bool LoadMainConfig(MainConfig& config, const std::function<bool()>& createDevic
   LoadLightSettings();
 
   config.storedLanguage = MainConfigExists() ? ini::ReadIntKey(file, kSection, "Language", -1, false) : -1;
-  config.languageCode = ChooseLanguageCode(config.storedLanguage, SystemLanguageId());
 
   return createDevices();
 }

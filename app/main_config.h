@@ -10,11 +10,10 @@ inline constexpr char kMainConfigFileName[] = "main_config.ini";
 struct MainConfig {
   std::string www;           // opened by the main window's help buttons; empty: nothing
   int storedLanguage = -1;   // "Language" as stored, -1 when none
-  int languageCode = 0;      // the table chosen from it
 };
 
 // Reads the configuration at start-up, in this order: the factory copy of "main_config.ini",
-// "WWW", the light settings, "Language" with the choice of table, then `createDevices`. A
+// "WWW", the light settings, "Language", then `createDevices` (which chooses the table first). A
 // missing file is no error. Returns what `createDevices` returns. A number that is not one
 // throws ini::ConversionError.
 bool LoadMainConfig(MainConfig& config, const std::function<bool()>& createDevices);

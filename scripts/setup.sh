@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   libpulse-dev pulseaudio pulseaudio-utils
   xvfb xauth
+  fonts-noto-core fonts-noto-cjk
 )
 
 missing=()

@@ -17,6 +17,7 @@
 #include "tests/support/echo_device.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/language/language_support.h"
 
 namespace {
 
@@ -179,6 +180,44 @@ TEST_F(ApplicationTest, CloseAndDeleteTearsDownInOrderAndDeletesTheDataFiles) {
   // The instance is gone: the next start may take over.
   app::InstanceLock next;
   EXPECT_EQ(next.Acquire(dir / "run" / "zentak"), app::InstanceLock::Result::Acquired);
+}
+
+TEST_F(ApplicationTest, ChangingTheLanguageRefreshesTheWindowAndStoresTheChoice) {
+  language::test::FakeFontDatabase fonts;
+  language::LanguageTables tables(language::test::ShippedTables(), fonts, dir / "font");
+  tables.SetSystemLanguageId(0x0409);
+  const std::string stored = "[Setting]\r\nLanguage=1\r\n";
+  TempDir::Write(Data("main_config.ini"), stored);
+  auto program = Make({});
+  program->SetLanguageTables(&tables);
+  ASSERT_TRUE(program->Construct());
+  EXPECT_EQ(tables.Current().code, 1);  // chosen while reading the configuration
+  program->LateStartup();
+
+  window.calls.clear();
+  program->ChangeLanguage(1);  // already current: nothing happens, nothing is written
+  EXPECT_TRUE(window.calls.empty());
+  EXPECT_EQ(TempDir::Read(Data("main_config.ini")), stored);
+
+  program->ChangeLanguage(6);
+  EXPECT_THAT(window.calls, ElementsAre("ApplyLanguageFont", "RefreshTexts", "SelectFunctionPage -1"));
+  EXPECT_EQ(tables.Current().code, 6);
+  EXPECT_EQ(TempDir::Read(Data("main_config.ini")), "[Setting]\r\nLanguage=6\r\n");
+}
+
+TEST_F(ApplicationTest, WithoutAConfigurationFileALanguageChoiceIsNotSaved) {
+  language::test::FakeFontDatabase fonts;
+  language::LanguageTables tables(language::test::ShippedTables(), fonts, dir / "font");
+  tables.SetSystemLanguageId(1041);
+  auto program = Make({});
+  program->SetLanguageTables(&tables);
+  ASSERT_TRUE(program->Construct());
+  EXPECT_EQ(tables.Current().code, 5);  // the system's language
+  program->LateStartup();
+  program->ChangeLanguage(2);
+  EXPECT_EQ(tables.Current().code, 2);
+  EXPECT_TRUE(window.Called("RefreshTexts"));
+  EXPECT_FALSE(std::filesystem::exists(Data("main_config.ini")));
 }
 
 TEST_F(ApplicationTest, APlainCloseRequestKeepsTheDataFiles) {

@@ -1,9 +1,9 @@
-#include "app/language_choice.h"
+#include "ui/language/language_choice.h"
 
-#include <QLocale>
+#include <cstdlib>
 #include <string>
 
-namespace app {
+namespace language {
 
 std::uint16_t LanguageIdForLocale(std::string_view localeName) {
   // "ll_TT" with an optional ".charset" or "@modifier"; "-" is accepted as well as "_".
@@ -11,21 +11,27 @@ std::uint16_t LanguageIdForLocale(std::string_view localeName) {
   std::string name(localeName);
   for (char& c : name)
     if (c == '-') c = '_';
-  struct Known {
-    const char* name;
-    std::uint16_t id;
-  };
-  static constexpr Known kKnown[] = {
-      {"zh_TW", 0x0404}, {"zh_HK", 0x0C04}, {"de_DE", 0x0407}, {"fr_FR", 0x040C},
-      {"ja_JP", 0x0411}, {"zh_CN", 0x0804},
-  };
-  for (const Known& known : kKnown)
-    if (name == known.name) return known.id;
-  return 0x0409;
+  const std::string_view lang = std::string_view(name).substr(0, name.find('_'));
+  const std::string_view territory =
+      name.size() > lang.size() ? std::string_view(name).substr(lang.size() + 1) : "";
+
+  if (lang == "de") return 0x0407;
+  if (lang == "fr") return 0x040C;
+  if (lang == "ja") return 0x0411;
+  if (lang == "zh") {
+    if (territory == "TW") return 0x0404;
+    if (territory == "HK" || territory == "MO") return 0x0C04;
+    return 0x0804;
+  }
+  return kLanguageIdEnglishUs;
 }
 
 std::uint16_t SystemLanguageId() {
-  return LanguageIdForLocale(QLocale::system().name().toStdString());
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return LanguageIdForLocale(value);
+  }
+  return kLanguageIdEnglishUs;
 }
 
 int SystemTableCode(std::uint16_t languageId) {
@@ -60,4 +66,4 @@ int ChooseLanguageCode(int storedCode, std::uint16_t systemLanguageId) {
   }
 }
 
-}  // namespace app
+}  // namespace language

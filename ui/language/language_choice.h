@@ -6,19 +6,25 @@
 #include <cstdint>
 #include <string_view>
 
-namespace app {
+namespace language {
 
 inline constexpr int kLanguageEnglish = 0;
 inline constexpr int kLanguageFrench = 1;
 inline constexpr int kLanguageChineseSimplified = 2;
 inline constexpr int kLanguageChineseTraditional = 3;
+inline constexpr int kLanguageKorean = 4;
 inline constexpr int kLanguageJapanese = 5;
 inline constexpr int kLanguageGerman = 6;
 
-// The language identifier of a locale name such as "de_DE" or "zh_TW.UTF-8"; en-US (0x0409) for
-// every locale without a table of its own.
+inline constexpr std::uint16_t kLanguageIdEnglishUs = 0x0409;
+
+// The language identifier of a POSIX locale name such as "de_DE", "zh_TW.UTF-8" or "fr_CA@euro":
+// every German, French and Japanese locale gives the language's main identifier (1031, 1036,
+// 1041), Chinese gives 1028 (Taiwan), 3076 (Hong Kong, Macao) or 2052 (mainland, Singapore, and
+// plain "zh"); every other locale en-US.
 std::uint16_t LanguageIdForLocale(std::string_view localeName);
-// The identifier of the user's locale.
+// The identifier of the user's message language: the first of LC_ALL, LC_MESSAGES and LANG that
+// is set and not empty.
 std::uint16_t SystemLanguageId();
 // The code of the system table: 1028 and 3076 Traditional Chinese, 1031 German, 1036 French,
 // 1041 Japanese, 2052 Simplified Chinese, anything else English.
@@ -26,4 +32,4 @@ int SystemTableCode(std::uint16_t languageId);
 // The code of the table to use: a stored code with a table, else the system table.
 int ChooseLanguageCode(int storedCode, std::uint16_t systemLanguageId);
 
-}  // namespace app
+}  // namespace language
