@@ -1,0 +1,276 @@
+#include "profile/profile_manager_window.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
+
+#include "common/utf16.h"
+#include "device/language_text.h"
+#include "platform/window_watch/window_watcher.h"
+#include "profile/profile_manager_controls.h"
+#include "profile/session_notice.h"
+#include "skin/qt/embed_control.h"
+#include "skin/qt/skin_view.h"
+#include "skin/skin.h"
+
+namespace profile {
+
+namespace names = controls;
+
+namespace {
+
+// Language entries of the window's texts.
+constexpr int kTextOk = 80;
+constexpr int kTextApply = 81;
+constexpr int kTextCancel = 82;
+constexpr int kTextProfile = 86;
+constexpr int kTextTitle = 125;
+constexpr int kTextProfileList = 222;
+constexpr int kTextProfileItem = 223;
+constexpr int kTextProfileName = 224;
+constexpr int kTextProfilePath = 225;
+
+constexpr skin::Colour kWhite = skin::Rgb(255, 255, 255);
+constexpr skin::Colour kRed = skin::Rgb(255, 0, 0);
+
+skin::CaptionStyle Style(int size, std::uint8_t fontStyle, skin::Colour colour, int alignment) {
+  skin::CaptionStyle style = skin::CaptionStyle::WithFont({size, fontStyle, colour});
+  style.alignment = alignment;
+  return style;
+}
+
+// Lists what IsProgramFile accepts.
+class ProgramFilter : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (!files) return true;
+    return IsProgramFile(files->fileInfo(files->index(row, 0, parent)));
+  }
+};
+
+}  // namespace
+
+bool IsProgramFile(const QFileInfo& file) {
+  if (file.isDir()) return true;
+  if (!file.isFile()) return false;
+  return file.isExecutable() || file.suffix().compare("exe", Qt::CaseInsensitive) == 0;
+}
+
+ProfileManagerWindow::ProfileManagerWindow(QWidget* parent, platform::Pump& pump)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      pump_(pump),
+      nameEdit_(new QLineEdit(this)),
+      pathEdit_(new QLineEdit(this)),
+      sessionNotice_(new QLabel(this)) {
+  setModal(true);
+  sessionNotice_->setObjectName("sessionNotice");
+  nameEdit_->setMaxLength(int(kNameChars));
+  pathEdit_->setMaxLength(int(kPathChars));
+  nameEdit_->setFrame(false);
+  pathEdit_->setFrame(false);
+  nameEdit_->installEventFilter(this);
+  pathEdit_->installEventFilter(this);
+  connect(nameEdit_, &QLineEdit::returnPressed, this, [this] { StoreName(); });
+  connect(pathEdit_, &QLineEdit::returnPressed, this, [this] { StorePath(); });
+  nameEdit_->hide();
+  pathEdit_->hide();
+  sessionNotice_->hide();
+}
+
+ProfileManagerWindow::~ProfileManagerWindow() = default;
+
+int ProfileManagerWindow::Run(const std::filesystem::path& skinFolder, ProfileManagerRecord& record,
+                              const skin::Rect& where, ProfileManagerHost& host) {
+  state_ = record;
+  host_ = &host;
+  skin_ = skin::CreateSkin(
+      skinFolder, names::kFile, this, nullptr,
+      [this](skin::TSkin& skin, skin::TSkinButton& button) { OnClick(skin, button); }, 0, 0,
+      &pump_);
+  if (!skin_) {
+    host_ = nullptr;
+    return kCancel;
+  }
+  skin_->ApplyWindowShape(where, true, kWhite);
+
+  SetTexts();
+  for (int n = 1; n <= kManagedProfiles; ++n)
+    skin_->LinkCompanion(names::Row(n), names::RowLabel(n), true, true);
+  skin_->MakeToggle({names::Row(1), names::Row(2), names::Row(3), names::Row(4), names::Row(5)},
+                    1);
+  skin::EmbedControl(this, skin_.get(), names::kProfileName, nameEdit_, false);
+  skin::EmbedControl(this, skin_.get(), names::kExecutablePath, pathEdit_, false);
+  nameEdit_->setAlignment(Qt::AlignHCenter);
+  ShowProfile(state_.Selected());
+
+  // Another window's switch would change the profiles under the user's edits.
+  host_->SetWatcherActive(false, false);
+  qApp->installEventFilter(this);
+  const int result = exec() == kOk ? kOk : kCancel;
+  qApp->removeEventFilter(this);
+  host_->SetWatcherActive(true, false);
+
+  if (result == kOk) record = state_;
+  nameEdit_->hide();
+  pathEdit_->hide();
+  sessionNotice_->hide();
+  skin_.reset();
+  host_ = nullptr;
+  return result;
+}
+
+void ProfileManagerWindow::SetTexts() {
+  using device::LanguageText;
+  skin_->SetCaptionStyle(names::kTitle, LanguageText(kTextTitle), Style(14, skin::kBold, kRed, 0));
+  const skin::CaptionStyle caption = Style(10, skin::kBold, kWhite, -1);
+  skin_->SetCaptionStyle(names::kCaptionProfileList, LanguageText(kTextProfileList), caption);
+  skin_->SetCaptionStyle(names::kCaptionProfileItem, LanguageText(kTextProfileItem), caption);
+  skin_->SetCaptionStyle(names::kCaptionProfileName, LanguageText(kTextProfileName), caption);
+  skin_->SetCaptionStyle(names::kCaptionHintProfileName, LanguageText(kTextProfileName), caption);
+  skin_->SetCaptionStyle(names::kCaptionProfilePath, LanguageText(kTextProfilePath), caption);
+  const skin::CaptionStyle button = Style(10, skin::kBold, kWhite, 0);
+  skin_->SetCaptionStyle(names::kOk, LanguageText(kTextOk), button);
+  skin_->SetCaptionStyle(names::kCancel, LanguageText(kTextCancel), button);
+  skin_->SetCaptionStyle(names::kProfileApply, LanguageText(kTextApply), button);
+  const skin::CaptionStyle row = Style(10, 0, kWhite, 0);
+  for (int n = 1; n <= kManagedProfiles; ++n) {
+    skin_->SetCaptionStyle(names::Row(n), state_.Name(n - 1), row);
+    skin_->SetCaptionStyle(names::RowLabel(n), LanguageText(kTextProfile) + utf16::FromUtf8(std::to_string(n)), row);
+  }
+
+  // Native Wayland windows cannot be watched; say so where it matters.
+  const bool wayland = platform::IsWaylandSession();
+  sessionNotice_->setVisible(wayland);
+  if (wayland) {
+    sessionNotice_->setText(QString::fromStdU16String(WaylandSwitchingNotice()));
+    QPalette palette = sessionNotice_->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xA7, 0xAF, 0xBA));
+    sessionNotice_->setPalette(palette);
+    sessionNotice_->setAlignment(Qt::AlignCenter);
+    const int lineHeight = sessionNotice_->fontMetrics().height();
+    sessionNotice_->setGeometry(0, height() - lineHeight - 4, width(), lineHeight);
+    sessionNotice_->raise();
+  }
+}
+
+void ProfileManagerWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  nameEdit_->setFocus();
+  nameEdit_->selectAll();
+}
+
+void ProfileManagerWindow::reject() { done(kCancel); }
+
+// ---- Profiles and edits ----
+
+void ProfileManagerWindow::ShowProfile(int index) {
+  if (index < 0 || index >= kManagedProfiles) return;
+  state_.selected = index;
+  nameEdit_->setText(QString::fromStdU16String(state_.Name(index)));
+  pathEdit_->setText(QString::fromStdU16String(state_.Path(index)));
+  skin_->SetCaption(names::Row(index + 1), state_.Name(index));
+  for (int n = 1; n <= kManagedProfiles; ++n) skin_->SetChecked(names::Row(n), n == index + 1);
+}
+
+void ProfileManagerWindow::StoreName() {
+  const int i = state_.Selected();
+  state_.SetName(i, nameEdit_->text().toStdU16String());
+  nameEdit_->setText(QString::fromStdU16String(state_.Name(i)));
+  skin_->SetCaption(names::Row(i + 1), state_.Name(i));
+}
+
+void ProfileManagerWindow::StorePath() {
+  const int i = state_.Selected();
+  state_.SetPath(i, BoundProgramPath(pathEdit_->text().toStdU16String()));
+  pathEdit_->setText(QString::fromStdU16String(state_.Path(i)));
+}
+
+void ProfileManagerWindow::RestoreName() {
+  nameEdit_->setText(QString::fromStdU16String(state_.Name(state_.Selected())));
+}
+
+void ProfileManagerWindow::RestorePath() {
+  pathEdit_->setText(QString::fromStdU16String(state_.Path(state_.Selected())));
+}
+
+bool ProfileManagerWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    // Esc takes back what the edit holds; it does not close the window.
+    if (watched == nameEdit_) {
+      RestoreName();
+      return true;
+    }
+    if (watched == pathEdit_) {
+      RestorePath();
+      return true;
+    }
+  }
+  if (event->type() == QEvent::MouseButtonPress && skin_ && isActiveWindow()) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && (widget == this || isAncestorOf(widget))) {
+      const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+      if (button == Qt::LeftButton || button == Qt::RightButton)
+        ClickOutsideEdits(watched, button == Qt::LeftButton);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void ProfileManagerWindow::ClickOutsideEdits(QObject* target, bool left) {
+  if (nameEdit_->isVisible() && target != nameEdit_) left ? StoreName() : RestoreName();
+  if (pathEdit_->isVisible() && target != pathEdit_) left ? StorePath() : RestorePath();
+}
+
+// ---- Element clicks ----
+
+void ProfileManagerWindow::OnClick(skin::TSkin&, skin::TSkinButton& button) {
+  const std::string& name = button.name;
+  for (int n = 1; n <= kManagedProfiles; ++n)
+    if (name == names::Row(n) || name == names::RowLabel(n)) return ShowProfile(n - 1);
+  if (name == names::kBrowser1) return Browse();
+  if (name == names::kProfileApply) return host_->ApplyProfileRecord(state_);
+  if (name == names::kImport) return Import();
+  if (name == names::kExport) return host_->ExportProfile(state_.Selected());
+  if (name == names::kOk) return done(kOk);
+  for (const char* ok : names::kOkAlternatives)
+    if (name == ok) return done(kOk);
+  if (name == names::kCancel) return done(kCancel);
+  for (const char* cancel : names::kCancelAlternatives)
+    if (name == cancel) return done(kCancel);
+}
+
+void ProfileManagerWindow::Browse() {
+  QFileDialog dialog(this);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);  // the proxy filter needs Qt's own dialog
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setProxyModel(new ProgramFilter(&dialog));
+  const QFileInfo current(pathEdit_->text());
+  if (!pathEdit_->text().isEmpty()) {
+    dialog.setDirectory(current.absolutePath());
+    dialog.selectFile(current.fileName());
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  pathEdit_->setText(dialog.selectedFiles().first());
+  StorePath();
+}
+
+void ProfileManagerWindow::Import() {
+  const int selected = state_.Selected();
+  host_->ImportProfile(selected);
+  state_ = host_->DeviceRecord();
+  state_.selected = selected;
+  ShowProfile(selected);
+  host_->ApplyProfileRecord(state_);
+}
+
+}  // namespace profile
