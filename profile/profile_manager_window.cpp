@@ -13,15 +13,16 @@
 #include "common/utf16.h"
 #include "device/language_text.h"
 #include "platform/window_watch/window_watcher.h"
-#include "profile/profile_manager_controls.h"
 #include "profile/session_notice.h"
+#include "skin/control_names.h"
 #include "skin/qt/embed_control.h"
 #include "skin/qt/skin_view.h"
 #include "skin/skin.h"
 
 namespace profile {
 
-namespace names = controls;
+namespace pm = skin_names::profile_manager;
+namespace popup = skin_names::popup;
 
 namespace {
 
@@ -94,7 +95,7 @@ int ProfileManagerWindow::Run(const std::filesystem::path& skinFolder, ProfileMa
   state_ = record;
   host_ = &host;
   skin_ = skin::CreateSkin(
-      skinFolder, names::kFile, this, nullptr,
+      skinFolder, pm::kFile, this, nullptr,
       [this](skin::TSkin& skin, skin::TSkinButton& button) { OnClick(skin, button); }, 0, 0,
       &pump_);
   if (!skin_) {
@@ -105,11 +106,12 @@ int ProfileManagerWindow::Run(const std::filesystem::path& skinFolder, ProfileMa
 
   SetTexts();
   for (int n = 1; n <= kManagedProfiles; ++n)
-    skin_->LinkCompanion(names::Row(n), names::RowLabel(n), true, true);
-  skin_->MakeToggle({names::Row(1), names::Row(2), names::Row(3), names::Row(4), names::Row(5)},
+    skin_->LinkCompanion(pm::kProfile.Name(n), pm::kProfileLabel.Name(n), true, true);
+  skin_->MakeToggle({pm::kProfile.Name(1), pm::kProfile.Name(2), pm::kProfile.Name(3),
+                     pm::kProfile.Name(4), pm::kProfile.Name(5)},
                     1);
-  skin::EmbedControl(this, skin_.get(), names::kProfileName, nameEdit_, false);
-  skin::EmbedControl(this, skin_.get(), names::kExecutablePath, pathEdit_, false);
+  skin::EmbedControl(this, skin_.get(), pm::kProfileName, nameEdit_, false);
+  skin::EmbedControl(this, skin_.get(), pm::kExecutablePath, pathEdit_, false);
   nameEdit_->setAlignment(Qt::AlignHCenter);
   ShowProfile(state_.Selected());
 
@@ -131,21 +133,22 @@ int ProfileManagerWindow::Run(const std::filesystem::path& skinFolder, ProfileMa
 
 void ProfileManagerWindow::SetTexts() {
   using device::LanguageText;
-  skin_->SetCaptionStyle(names::kTitle, LanguageText(kTextTitle), Style(14, skin::kBold, kRed, 0));
+  skin_->SetCaptionStyle(popup::kTitle, LanguageText(kTextTitle), Style(14, skin::kBold, kRed, 0));
   const skin::CaptionStyle caption = Style(10, skin::kBold, kWhite, -1);
-  skin_->SetCaptionStyle(names::kCaptionProfileList, LanguageText(kTextProfileList), caption);
-  skin_->SetCaptionStyle(names::kCaptionProfileItem, LanguageText(kTextProfileItem), caption);
-  skin_->SetCaptionStyle(names::kCaptionProfileName, LanguageText(kTextProfileName), caption);
-  skin_->SetCaptionStyle(names::kCaptionHintProfileName, LanguageText(kTextProfileName), caption);
-  skin_->SetCaptionStyle(names::kCaptionProfilePath, LanguageText(kTextProfilePath), caption);
+  skin_->SetCaptionStyle(pm::kCaptionProfileList, LanguageText(kTextProfileList), caption);
+  skin_->SetCaptionStyle(pm::kCaptionProfileItem, LanguageText(kTextProfileItem), caption);
+  skin_->SetCaptionStyle(pm::kCaptionProfileName, LanguageText(kTextProfileName), caption);
+  skin_->SetCaptionStyle(pm::kCaptionHintProfileName, LanguageText(kTextProfileName), caption);
+  skin_->SetCaptionStyle(pm::kCaptionProfilePath, LanguageText(kTextProfilePath), caption);
   const skin::CaptionStyle button = Style(10, skin::kBold, kWhite, 0);
-  skin_->SetCaptionStyle(names::kOk, LanguageText(kTextOk), button);
-  skin_->SetCaptionStyle(names::kCancel, LanguageText(kTextCancel), button);
-  skin_->SetCaptionStyle(names::kProfileApply, LanguageText(kTextApply), button);
+  skin_->SetCaptionStyle(popup::kOk, LanguageText(kTextOk), button);
+  skin_->SetCaptionStyle(popup::kCancel, LanguageText(kTextCancel), button);
+  skin_->SetCaptionStyle(pm::kProfileApply, LanguageText(kTextApply), button);
   const skin::CaptionStyle row = Style(10, 0, kWhite, 0);
   for (int n = 1; n <= kManagedProfiles; ++n) {
-    skin_->SetCaptionStyle(names::Row(n), state_.Name(n - 1), row);
-    skin_->SetCaptionStyle(names::RowLabel(n), LanguageText(kTextProfile) + utf16::FromUtf8(std::to_string(n)), row);
+    skin_->SetCaptionStyle(pm::kProfile.Name(n), state_.Name(n - 1), row);
+    skin_->SetCaptionStyle(pm::kProfileLabel.Name(n),
+                           LanguageText(kTextProfile) + utf16::FromUtf8(std::to_string(n)), row);
   }
 
   // Native Wayland windows cannot be watched; say so where it matters.
@@ -178,15 +181,16 @@ void ProfileManagerWindow::ShowProfile(int index) {
   state_.selected = index;
   nameEdit_->setText(QString::fromStdU16String(state_.Name(index)));
   pathEdit_->setText(QString::fromStdU16String(state_.Path(index)));
-  skin_->SetCaption(names::Row(index + 1), state_.Name(index));
-  for (int n = 1; n <= kManagedProfiles; ++n) skin_->SetChecked(names::Row(n), n == index + 1);
+  skin_->SetCaption(pm::kProfile.Name(index + 1), state_.Name(index));
+  for (int n = 1; n <= kManagedProfiles; ++n)
+    skin_->SetChecked(pm::kProfile.Name(n), n == index + 1);
 }
 
 void ProfileManagerWindow::StoreName() {
   const int i = state_.Selected();
   state_.SetName(i, nameEdit_->text().toStdU16String());
   nameEdit_->setText(QString::fromStdU16String(state_.Name(i)));
-  skin_->SetCaption(names::Row(i + 1), state_.Name(i));
+  skin_->SetCaption(pm::kProfile.Name(i + 1), state_.Name(i));
 }
 
 void ProfileManagerWindow::StorePath() {
@@ -236,16 +240,16 @@ void ProfileManagerWindow::ClickOutsideEdits(QObject* target, bool left) {
 void ProfileManagerWindow::OnClick(skin::TSkin&, skin::TSkinButton& button) {
   const std::string& name = button.name;
   for (int n = 1; n <= kManagedProfiles; ++n)
-    if (name == names::Row(n) || name == names::RowLabel(n)) return ShowProfile(n - 1);
-  if (name == names::kBrowser1) return Browse();
-  if (name == names::kProfileApply) return host_->ApplyProfileRecord(state_);
-  if (name == names::kImport) return Import();
-  if (name == names::kExport) return host_->ExportProfile(state_.Selected());
-  if (name == names::kOk) return done(kOk);
-  for (const char* ok : names::kOkAlternatives)
+    if (name == pm::kProfile.Name(n) || name == pm::kProfileLabel.Name(n))
+      return ShowProfile(n - 1);
+  if (name == pm::kBrowser1) return Browse();
+  if (name == pm::kProfileApply) return host_->ApplyProfileRecord(state_);
+  if (name == pm::kImport) return Import();
+  if (name == pm::kExport) return host_->ExportProfile(state_.Selected());
+  for (const char* ok : {popup::kOk, popup::kAltOkUpper, popup::kAltOk})
     if (name == ok) return done(kOk);
-  if (name == names::kCancel) return done(kCancel);
-  for (const char* cancel : names::kCancelAlternatives)
+  for (const char* cancel :
+       {popup::kCancel, popup::kAltCancel, popup::kAltCancle, popup::kAltExit, popup::kExit})
     if (name == cancel) return done(kCancel);
 }
 

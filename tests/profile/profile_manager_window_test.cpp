@@ -14,7 +14,7 @@
 #include "device/language_text.h"
 #include "platform/qt_pump.h"
 #include "profile/open_profile_manager.h"
-#include "profile/profile_manager_controls.h"
+#include "skin/control_names.h"
 #include "skin/qt/skin_view.h"
 #include "skin/skin.h"
 #include "tests/device/mouse/vyk_mouse_fixture.h"
@@ -24,7 +24,8 @@
 namespace profile {
 namespace {
 
-namespace names = controls;
+namespace pm = skin_names::profile_manager;
+namespace popup = skin_names::popup;
 
 // A skin with every control the window looks up, on plain pictures.
 void WriteTestSkin(const std::filesystem::path& folder) {
@@ -51,7 +52,7 @@ void WriteTestSkin(const std::filesystem::path& folder) {
     ini += "l" + std::to_string(n) + "=Profile" + std::to_string(n) + "_1, 16," +
            std::to_string(y) + ",80,28\n";
   }
-  TempDir::Write(folder / names::kFile, ini);
+  TempDir::Write(folder / pm::kFile, ini);
 }
 
 class RecordingHost : public ProfileManagerHost {
@@ -146,7 +147,7 @@ TEST_F(ProfileManagerWindowTest, ShowsTheSelectedProfileAndRowsAndRestsTheWatche
     labelCaption = window.Skin()->FindButton("Profile4_1")->caption;
     rowChecked = window.Skin()->IsChecked("Profile2");
     otherChecked = window.Skin()->IsChecked("Profile1");
-    Click(names::kCancel);
+    Click(popup::kCancel);
   });
   EXPECT_EQ(result, ProfileManagerWindow::kCancel);
   EXPECT_EQ(nameShown, u"Profile 2");
@@ -164,7 +165,7 @@ TEST_F(ProfileManagerWindowTest, ANameStopsAtTwentyCharactersAndKeepsItsZero) {
   const int result = Run([&] {
     Type(window.NameEdit(), "ABCDEFGHIJKLMNOPQRSTUVWXY");  // 25 typed
     QTest::keyClick(window.NameEdit(), Qt::Key_Return);
-    Click(names::kOk);
+    Click(popup::kOk);
   });
   ASSERT_EQ(result, ProfileManagerWindow::kOk);
   EXPECT_EQ(record.Name(1), u"ABCDEFGHIJKLMNOPQRST");
@@ -182,7 +183,7 @@ TEST_F(ProfileManagerWindowTest, ClickingAnotherRowStoresTheTypedNameForThePrevi
     selectedAfter = window.State().Selected();
     nameAfter = window.NameEdit()->text().toStdU16String();
     previousRow = window.Skin()->FindButton("Profile2")->caption;
-    Click(names::kOk);
+    Click(popup::kOk);
   });
   ASSERT_EQ(result, ProfileManagerWindow::kOk);
   EXPECT_EQ(record.Name(1), u"Raid night");
@@ -198,7 +199,7 @@ TEST_F(ProfileManagerWindowTest, EscAndARightClickTakeBackWhatTheEditsHold) {
     QTest::keyClick(window.NameEdit(), Qt::Key_Escape);  // restores, does not close
     Type(window.PathEdit(), "/tmp/wrong");
     Click("Caption Profile List", Qt::RightButton);
-    Click(names::kOk);
+    Click(popup::kOk);
   });
   ASSERT_EQ(result, ProfileManagerWindow::kOk);
   EXPECT_EQ(record.Name(1), u"Profile 2");
@@ -214,7 +215,7 @@ TEST_F(ProfileManagerWindowTest, AnEnteredProgramIsStoredAndShownAsItsCanonicalP
     Type(window.PathEdit(), QString::fromStdString((games / "link" / "game.exe").string()));
     QTest::keyClick(window.PathEdit(), Qt::Key_Return);
     shown = window.PathEdit()->text();
-    Click(names::kOk);
+    Click(popup::kOk);
   });
   ASSERT_EQ(result, ProfileManagerWindow::kOk);
   const std::string canonical = std::filesystem::canonical(games / "real" / "game.exe").string();
@@ -227,13 +228,13 @@ TEST_F(ProfileManagerWindowTest, ApplyThenCancelKeepsWhatWasAppliedAndImportShow
   const int result = Run([&] {
     Type(window.NameEdit(), "Applied");
     QTest::keyClick(window.NameEdit(), Qt::Key_Return);
-    Click(names::kProfileApply);
+    Click(pm::kProfileApply);
     Type(window.NameEdit(), "Not applied");
     QTest::keyClick(window.NameEdit(), Qt::Key_Return);
-    Click(names::kExport);
-    Click(names::kImport);
+    Click(pm::kExport);
+    Click(pm::kImport);
     nameAfterImport = window.NameEdit()->text().toStdU16String();
-    Click(names::kCancel);
+    Click(popup::kCancel);
   });
   EXPECT_EQ(result, ProfileManagerWindow::kCancel);
   ASSERT_EQ(host.applied.size(), 2u);  // "Profile Apply", then the import's
@@ -256,7 +257,7 @@ TEST_F(ProfileManagerWindowTest, EveryOkAndCancelElementClosesTheWindow) {
 }
 
 TEST_F(ProfileManagerWindowTest, WithoutItsSkinTheWindowAnswersCancelAndShowsNothing) {
-  std::filesystem::remove(skins / names::kFile);
+  std::filesystem::remove(skins / pm::kFile);
   bool shown = false;
   QTimer::singleShot(0, &window, [&] { shown = window.isVisible(); });
   EXPECT_EQ(window.Run(skins.path(), record, {}, host), ProfileManagerWindow::kCancel);
@@ -273,14 +274,14 @@ TEST_F(ProfileManagerWindowTest, AWaylandSessionIsToldThatOnlyXWaylandProgramsSw
     auto* notice = window.findChild<QLabel*>("sessionNotice");
     visible = notice && notice->isVisible();
     if (notice) text = notice->text();
-    Click(names::kCancel);
+    Click(popup::kCancel);
   });
   unsetenv("XDG_SESSION_TYPE");
   EXPECT_TRUE(visible);
   EXPECT_TRUE(text.contains("XWayland")) << text.toStdString();
   Run([&] {
     visible = window.findChild<QLabel*>("sessionNotice")->isVisible();
-    Click(names::kCancel);
+    Click(popup::kCancel);
   });
   EXPECT_FALSE(visible);
 }
