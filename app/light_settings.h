@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-#include "app/light_sync_record.h"
+#include "device/light_sync_record.h"
 
 namespace app {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/driver_link/driver_link.h"
-#include "app/light_sync_record.h"
 #include "common/bytes.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
 #include "device/headset/audio_requests.h"
 #include "device/hid_interface.h"
+#include "device/light_sync_record.h"
+#include "driver_link/driver_link.h"
 
 namespace headset {
 

@@ -1,8 +1,8 @@
 // The light controller's registers as the firmware update reaches them: through the driver link,
 // each access only when the headset's interface is usable and the driver knows the headset.
-#include "app/driver_link/driver_link.h"
 #include "device/headset/audio_requests.h"
 #include "device/headset/class_device_headset.h"
+#include "driver_link/driver_link.h"
 
 namespace headset {
 

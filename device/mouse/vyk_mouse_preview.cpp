@@ -3,7 +3,7 @@
 // desktop.
 #include <cstring>
 
-#include "app/light_sync_record.h"
+#include "device/light_sync_record.h"
 #include "device/mouse/profile_defaults.h"
 #include "device/mouse/vyk_mouse_device.h"
 

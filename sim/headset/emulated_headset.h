@@ -21,7 +21,7 @@ class EmulatedHeadset : public EmulatedHidDevice {
   static std::vector<std::uint8_t> ReportDescriptor();
 };
 
-// "Simulate": an emulated headset interface, kept by the bus and plugged in. The audio driver it
+// An emulated headset interface, kept by the bus and plugged in. The audio driver it
 // needs is started by the driver link (the reference driver serves the same identifiers).
 EmulatedHeadset& PlugEmulatedHeadset(SimHidBus& bus, EmulatedHeadsetOptions options = {});
 

@@ -24,8 +24,8 @@ class SimHidBus : public platform::hid::HidControllerBase {
   void SetInputLatency(platform::Tick ms) { latency_ = ms; }
   platform::Tick InputLatency() const { return latency_; }
 
-  // Keeps an emulated device for the bus's lifetime (the program's "Simulate" mode owns its
-  // devices this way; tests may as well keep their own).
+  // Keeps an emulated device for the bus's lifetime (a program plugging emulated devices owns
+  // its devices this way; tests may as well keep their own).
   template <typename Device>
   Device& Adopt(std::unique_ptr<Device> device) {
     Device& ref = *device;

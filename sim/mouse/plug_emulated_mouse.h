@@ -1,5 +1,5 @@
 #pragma once
-// "Simulate" at start-up: an emulated gaming mouse, kept by the bus and plugged in.
+// An emulated gaming mouse, kept by the bus and plugged in.
 #include "sim/hid/sim_hid_bus.h"
 #include "sim/mouse/emulated_mouse.h"
 

@@ -56,7 +56,7 @@ class BootableEmulatedMouse : public EmulatedMouse {
   int entries_ = 0;
 };
 
-// "Simulate" at start-up: the emulated mouse with its boot loader, kept by the bus and plugged in.
+// The emulated mouse with its boot loader, kept by the bus and plugged in.
 BootableEmulatedMouse& PlugBootableMouse(SimHidBus& bus, EmulatedMouseOptions options = {});
 
 }  // namespace sim

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "app/light_sync_record.h"
 #include "common/ini_file.h"
 #include "device/headset/audio_requests.h"
+#include "device/light_sync_record.h"
 #include "tests/device/headset/headset_fixture.h"
 
 using namespace headset;

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/driver_link/driver_link.h"
+#include "audio_driver/driver_core.h"
+#include "audio_driver/driver_server.h"
 #include "common/bytes.h"
 #include "common/paths.h"
 #include "device/headset/class_device_headset.h"
+#include "driver_link/driver_link.h"
 #include "platform/qt_pump.h"
-#include "sim/audio_driver/driver_core.h"
-#include "sim/audio_driver/driver_server.h"
 #include "sim/headset/emulated_headset.h"
 #include "sim/hid/sim_hid_bus.h"
 #include "sim/light_controller/emulated_light_controller.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/light_sync_record.h"
+#include "device/light_sync_record.h"
 #include "tests/device/mouse/vyk_mouse_fixture.h"
 
 namespace mouse_test {

@@ -1,4 +1,4 @@
-#include "app/driver_link/frame_connection.h"
+#include "driver_link/frame_connection.h"
 
 namespace driver_link {
 

@@ -1,4 +1,4 @@
-#include "sim/audio_driver/driver_server.h"
+#include "audio_driver/driver_server.h"
 
 #include <sys/stat.h>
 

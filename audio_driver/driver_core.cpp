@@ -1,9 +1,9 @@
-#include "sim/audio_driver/driver_core.h"
+#include "audio_driver/driver_core.h"
 
 #include <cstring>
 
-#include "app/driver_link/link_protocol.h"
 #include "common/bytes.h"
+#include "driver_link/link_protocol.h"
 
 namespace audio_driver {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/driver_link/frame_connection.h"
-#include "app/driver_link/link_protocol.h"
+#include "driver_link/frame_connection.h"
+#include "driver_link/link_protocol.h"
 #include "platform/clock.h"
 
 namespace platform {

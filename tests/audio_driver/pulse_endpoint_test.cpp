@@ -1,6 +1,6 @@
 // The reference driver's requests on a real PulseAudio server that the test starts for itself,
 // with a null sink and a null source named by the driver's settings.
-#include "sim/audio_driver/pulse_endpoint.h"
+#include "audio_driver/pulse_endpoint.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,8 +12,8 @@
 #include <QRegularExpression>
 #include <filesystem>
 
+#include "audio_driver/driver_core.h"
 #include "common/bytes.h"
-#include "sim/audio_driver/driver_core.h"
 #include "sim/light_controller/emulated_light_controller.h"
 
 using namespace audio_driver;

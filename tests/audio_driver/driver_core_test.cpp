@@ -1,5 +1,5 @@
 // The driver's request catalogue on its own state, and the emulated light controller behind it.
-#include "sim/audio_driver/driver_core.h"
+#include "audio_driver/driver_core.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The program's link against the reference driver process, over real sockets.
-#include "app/driver_link/driver_link.h"
+#include "driver_link/driver_link.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/driver_link/link_protocol.h"
+#include "driver_link/link_protocol.h"
 
 #include <random>
 

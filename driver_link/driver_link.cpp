@@ -1,4 +1,4 @@
-#include "app/driver_link/driver_link.h"
+#include "driver_link/driver_link.h"
 
 #include <unistd.h>
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "sim/audio_driver/audio_endpoint.h"
+#include "audio_driver/audio_endpoint.h"
 
 struct pa_context;
 struct pa_mainloop;

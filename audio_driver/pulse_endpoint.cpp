@@ -1,4 +1,4 @@
-#include "sim/audio_driver/pulse_endpoint.h"
+#include "audio_driver/pulse_endpoint.h"
 
 #include <pulse/pulseaudio.h>
 

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <memory>
 
+#include "audio_driver/driver_core.h"
+#include "audio_driver/driver_server.h"
+#include "audio_driver/driver_settings.h"
+#include "audio_driver/pulse_endpoint.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
 #include "platform/runtime_dir.h"
-#include "sim/audio_driver/driver_core.h"
-#include "sim/audio_driver/driver_server.h"
-#include "sim/audio_driver/driver_settings.h"
-#include "sim/audio_driver/pulse_endpoint.h"
 #include "sim/light_controller/emulated_light_controller.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "sim/audio_driver/audio_endpoint.h"
+#include "audio_driver/audio_endpoint.h"
 #include "sim/light_controller/light_controller.h"
 
 namespace audio_driver {

@@ -10,9 +10,9 @@
 #include <functional>
 #include <thread>
 
-#include "app/driver_link/link_protocol.h"
 #include "common/ini_file.h"
 #include "device/headset/headset_profile_store.h"
+#include "driver_link/link_protocol.h"
 #include "tests/support/driver_process.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "sim/audio_driver/driver_settings.h"
+#include "audio_driver/driver_settings.h"
 
 #include "common/ini_file.h"
 #include "common/paths.h"

@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "app/driver_link/frame_connection.h"
-#include "sim/audio_driver/driver_core.h"
+#include "audio_driver/driver_core.h"
+#include "driver_link/frame_connection.h"
 
 namespace platform {
 class LocalServer;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/driver_link/link_protocol.h"
+#include "driver_link/link_protocol.h"
 #include "platform/local_socket.h"
 
 namespace driver_link {

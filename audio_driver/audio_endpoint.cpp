@@ -1,4 +1,4 @@
-#include "sim/audio_driver/audio_endpoint.h"
+#include "audio_driver/audio_endpoint.h"
 
 #include <algorithm>
 #include <tuple>
