@@ -21,8 +21,10 @@ void EventList::Remove(int position) {
   if (position < 0 || position >= Count()) return;
   lines_.erase(lines_.begin() + position);
   selected_.erase(selected_.begin() + position);
-  if (caret_ == position) caret_ = -1;
-  else if (caret_ > position) --caret_;
+  if (caret_ == position)
+    caret_ = -1;
+  else if (caret_ > position)
+    --caret_;
 }
 
 void EventList::Clear() {
@@ -61,8 +63,10 @@ void EventList::SwapWithNext(int i) {
   bool s = selected_[std::size_t(i)];
   selected_[std::size_t(i)] = selected_[std::size_t(i + 1)];
   selected_[std::size_t(i + 1)] = s;
-  if (caret_ == i) caret_ = i + 1;
-  else if (caret_ == i + 1) caret_ = i;
+  if (caret_ == i)
+    caret_ = i + 1;
+  else if (caret_ == i + 1)
+    caret_ = i;
 }
 
 }  // namespace macro

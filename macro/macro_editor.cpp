@@ -50,11 +50,16 @@ std::optional<long long> ParseDelayText(std::u16string_view text) {
 
 std::u16string MacroEditorView::MouseButtonName(std::uint16_t buttonBit) const {
   switch (buttonBit) {
-    case MacroEvent::kLeft: return u"Left";
-    case MacroEvent::kRight: return u"Right";
-    case MacroEvent::kMiddle: return u"Middle";
-    case MacroEvent::kBackward: return u"Backward";
-    case MacroEvent::kForward: return u"Forward";
+    case MacroEvent::kLeft:
+      return u"Left";
+    case MacroEvent::kRight:
+      return u"Right";
+    case MacroEvent::kMiddle:
+      return u"Middle";
+    case MacroEvent::kBackward:
+      return u"Backward";
+    case MacroEvent::kForward:
+      return u"Forward";
   }
   return {};
 }
@@ -98,9 +103,10 @@ void MacroEditor::LoadList() {
       case MacroEvent::Action::kRelease:
         if (event.GetSource() == MacroEvent::Source::kMouse) {
           if (!IsButtonBit(event.MouseButton())) break;
-          list_.Insert(list_.Count(),
-                       EventLine::Make(event, press ? LineKind::kMousePress : LineKind::kMouseRelease,
-                                       View().MouseButtonName(event.MouseButton())));
+          list_.Insert(
+              list_.Count(),
+              EventLine::Make(event, press ? LineKind::kMousePress : LineKind::kMouseRelease,
+                              View().MouseButtonName(event.MouseButton())));
         } else if (event.GetSource() != MacroEvent::Source::kInvalid) {
           std::u16string name = NameKeyCode(StoredCode(event), namer_);
           if (name.empty()) break;
@@ -125,7 +131,8 @@ void MacroEditor::LoadList() {
 bool MacroEditor::RebuildBlock() {
   if (list_.Count() > EventList::kMaxLines || library_.Selected() < 0) return false;
   FunctionRecord& working = library_.Working();
-  for (int i = 0; i < list_.Count(); ++i) working.block.SetEvent(std::size_t(i), list_.Line(i).Event());
+  for (int i = 0; i < list_.Count(); ++i)
+    working.block.SetEvent(std::size_t(i), list_.Line(i).Event());
   working.block.eventCount = std::uint8_t(list_.Count());
   working.block.kind &= std::uint8_t(~kUntilPressBit);
   if (working.repeatTimes) {
@@ -223,10 +230,11 @@ bool MacroEditor::KeyboardEvent(ScanInput input, std::uint32_t timeMs, const Key
   lastKeyFlags_ = bits;
   std::uint32_t delay = *MeasureDelay(keyboardBase_, timeMs);
 
-  MacroEvent::Source source = (key.code & kConsumerCodeBit) ? MacroEvent::Source::kConsumer
-                                                             : MacroEvent::Source::kKey;
+  MacroEvent::Source source =
+      (key.code & kConsumerCodeBit) ? MacroEvent::Source::kConsumer : MacroEvent::Source::kKey;
   MacroEvent press = MacroEvent::Key(MacroEvent::Action::kPress, source, key.code);
-  MacroEvent word = release ? MacroEvent::Key(MacroEvent::Action::kRelease, source, key.code) : press;
+  MacroEvent word =
+      release ? MacroEvent::Key(MacroEvent::Action::kRelease, source, key.code) : press;
 
   if (context.captureFocused) {
     if (!release) View().KeyCaptured(press.Word(), key.name);
@@ -248,16 +256,16 @@ bool MacroEditor::KeyboardEvent(ScanInput input, std::uint32_t timeMs, const Key
 void MacroEditor::MouseEvent(std::uint16_t buttonBit, bool down, std::uint32_t timeMs,
                              const MouseContext& context) {
   if (!IsButtonBit(buttonBit)) return;
-  std::uint16_t mask = down ? std::uint16_t(mouseMask_ | buttonBit)
-                            : std::uint16_t(mouseMask_ & ~buttonBit);
+  std::uint16_t mask =
+      down ? std::uint16_t(mouseMask_ | buttonBit) : std::uint16_t(mouseMask_ & ~buttonBit);
   if (mask == mouseMask_) return;
   mouseMask_ = mask;
   std::uint32_t delay = *MeasureDelay(mouseBase_, timeMs);
   if (!context.windowActive || !context.onOwnSurface || !recording_ || context.skinControlActive)
     return;
   AddRecordedDelay(delay);
-  MacroEvent event = MacroEvent::Mouse(down ? MacroEvent::Action::kPress : MacroEvent::Action::kRelease,
-                                       buttonBit);
+  MacroEvent event = MacroEvent::Mouse(
+      down ? MacroEvent::Action::kPress : MacroEvent::Action::kRelease, buttonBit);
   AddLine(EventLine::Make(event, down ? LineKind::kMousePress : LineKind::kMouseRelease,
                           View().MouseButtonName(buttonBit)));
   if (list_.Full()) StopRecording();
@@ -427,9 +435,12 @@ void MacroEditor::InsertStartStop() {
   }
   bool after = insertMode_ == InsertMode::kRecordAfter;
   int index;
-  if (list_.HasCaret()) index = list_.Caret() + (after ? 1 : 0);
-  else if (list_.Empty()) index = -1;
-  else index = after ? list_.Count() : 0;
+  if (list_.HasCaret())
+    index = list_.Caret() + (after ? 1 : 0);
+  else if (list_.Empty())
+    index = -1;
+  else
+    index = after ? list_.Count() : 0;
   ToggleRecording(index);
 }
 
@@ -441,7 +452,8 @@ bool MacroEditor::InsertOkEnabled() const {
 
 void MacroEditor::InsertOk(int delayMs) {
   StopRecording();
-  bool delayMode = insertMode_ == InsertMode::kDelayBefore || insertMode_ == InsertMode::kDelayAfter;
+  bool delayMode =
+      insertMode_ == InsertMode::kDelayBefore || insertMode_ == InsertMode::kDelayAfter;
   if (delayMode && CanInsert()) {
     bool after = insertMode_ == InsertMode::kDelayAfter;
     int position = list_.HasCaret() ? list_.Caret() + (after ? 1 : 0) : list_.Count();

@@ -162,8 +162,7 @@ class MacroEditor {
   void AfterEdit();
   void ReloadSelected();
   MacroEditorView& View() { return *view_; }
-  std::optional<std::uint32_t> MeasureDelay(std::optional<std::uint32_t>& base,
-                                            std::uint32_t now);
+  std::optional<std::uint32_t> MeasureDelay(std::optional<std::uint32_t>& base, std::uint32_t now);
 
   MacroLibrary& library_;
   const KeyNamer& namer_;

@@ -11,12 +11,18 @@ namespace {
 
 std::uint16_t ButtonBit(Qt::MouseButton button) {
   switch (button) {
-    case Qt::LeftButton: return MacroEvent::kLeft;
-    case Qt::RightButton: return MacroEvent::kRight;
-    case Qt::MiddleButton: return MacroEvent::kMiddle;
-    case Qt::BackButton: return MacroEvent::kBackward;
-    case Qt::ForwardButton: return MacroEvent::kForward;
-    default: return 0;
+    case Qt::LeftButton:
+      return MacroEvent::kLeft;
+    case Qt::RightButton:
+      return MacroEvent::kRight;
+    case Qt::MiddleButton:
+      return MacroEvent::kMiddle;
+    case Qt::BackButton:
+      return MacroEvent::kBackward;
+    case Qt::ForwardButton:
+      return MacroEvent::kForward;
+    default:
+      return 0;
   }
 }
 
@@ -40,8 +46,10 @@ void QtInputHooks::SetInstalled(bool keyboard, bool mouse) {
   bool wanted = keyboard || mouse;
   if (wanted == filtering_ || !QCoreApplication::instance()) return;
   filtering_ = wanted;
-  if (wanted) QCoreApplication::instance()->installEventFilter(this);
-  else QCoreApplication::instance()->removeEventFilter(this);
+  if (wanted)
+    QCoreApplication::instance()->installEventFilter(this);
+  else
+    QCoreApplication::instance()->removeEventFilter(this);
 }
 
 bool QtInputHooks::eventFilter(QObject* watched, QEvent* event) {
@@ -56,8 +64,8 @@ bool QtInputHooks::eventFilter(QObject* watched, QEvent* event) {
       KeyContext context{target_.WindowActive(), target_.CaptureFocused()};
       if (key->isAutoRepeat()) return editor_.Swallows(context);
       std::optional<ScanInput> input = ScanInputFromKeyEvent(*key);
-      ScanInput scan = input.value_or(
-          ScanInput{0, std::uint8_t(event->type() == QEvent::KeyRelease ? key_flags::kRelease : 0)});
+      ScanInput scan = input.value_or(ScanInput{
+          0, std::uint8_t(event->type() == QEvent::KeyRelease ? key_flags::kRelease : 0)});
       return editor_.KeyboardEvent(scan, std::uint32_t(key->timestamp()), context);
     }
     case QEvent::MouseButtonPress:

@@ -7,8 +7,10 @@ namespace macro {
 std::u16string KeyWordName(std::uint16_t word, const KeyNamer& namer) {
   MacroEvent event(word);
   std::uint16_t code = event.Code();
-  if (event.GetSource() == MacroEvent::Source::kConsumer) code |= kConsumerCodeBit;
-  else if (event.GetSource() != MacroEvent::Source::kKey) return {};
+  if (event.GetSource() == MacroEvent::Source::kConsumer)
+    code |= kConsumerCodeBit;
+  else if (event.GetSource() != MacroEvent::Source::kKey)
+    return {};
   return NameKeyCode(code, namer);
 }
 
@@ -33,8 +35,8 @@ std::u16string DescribeAssignment(ButtonFunctionMode mode, const FunctionRecord&
         text += part;
       };
       if (!record.noModifier) {
-        const std::u16string names[4] = {texts::kCtrl, texts::Text(texts::kShift),
-                                         texts::kAlt, texts::kWin};
+        const std::u16string names[4] = {texts::kCtrl, texts::Text(texts::kShift), texts::kAlt,
+                                         texts::kWin};
         for (int i = 0; i < 4; ++i)
           if (record.modifiers[i]) add(names[i]);
       }

@@ -46,8 +46,8 @@ QImage Icon(Picture picture) {
         arrow.addPolygon(QPolygonF({QPointF(6, 2), QPointF(10, 2), QPointF(10, 8), QPointF(13, 8),
                                     QPointF(8, 14), QPointF(3, 8), QPointF(6, 8)}));
       } else {
-        arrow.addPolygon(QPolygonF({QPointF(6, 14), QPointF(10, 14), QPointF(10, 8),
-                                    QPointF(13, 8), QPointF(8, 2), QPointF(3, 8), QPointF(6, 8)}));
+        arrow.addPolygon(QPolygonF({QPointF(6, 14), QPointF(10, 14), QPointF(10, 8), QPointF(13, 8),
+                                    QPointF(8, 2), QPointF(3, 8), QPointF(6, 8)}));
       }
       p.drawPath(arrow);
       break;
@@ -107,12 +107,16 @@ void EventListView::Sync() {
   while (count() > list_->Count()) delete takeItem(count() - 1);
   for (int i = 0; i < list_->Count(); ++i) {
     QString text = QString::fromStdU16String(list_->Line(i).text);
-    if (i < count()) item(i)->setText(text);
-    else addItem(text);
+    if (i < count())
+      item(i)->setText(text);
+    else
+      addItem(text);
   }
   for (int i = 0; i < list_->Count(); ++i) item(i)->setSelected(list_->Selected(i));
-  if (list_->HasCaret()) setCurrentRow(list_->Caret(), QItemSelectionModel::NoUpdate);
-  else setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+  if (list_->HasCaret())
+    setCurrentRow(list_->Caret(), QItemSelectionModel::NoUpdate);
+  else
+    setCurrentRow(-1, QItemSelectionModel::NoUpdate);
   verticalScrollBar()->setValue(list_->Top());
   syncing_ = false;
   viewport()->update();
@@ -120,14 +124,15 @@ void EventListView::Sync() {
 
 void EventListView::ScrollToLine(int line, bool centre) {
   if (line < 0 || line >= count()) return;
-  scrollToItem(item(line), centre ? QAbstractItemView::PositionAtCenter
-                                  : QAbstractItemView::EnsureVisible);
+  scrollToItem(item(line),
+               centre ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
   if (list_) list_->SetTop(verticalScrollBar()->value());
 }
 
 void EventListView::TakeSelection() {
   if (!list_) return;
-  for (int i = 0; i < count() && i < list_->Count(); ++i) list_->SetSelected(i, item(i)->isSelected());
+  for (int i = 0; i < count() && i < list_->Count(); ++i)
+    list_->SetSelected(i, item(i)->isSelected());
   list_->SetCaret(currentRow());
 }
 
@@ -174,9 +179,10 @@ QImage EventListView::RenderRow(int line, int width) const {
   // Background: the skin picture under the row's place.
   int rowTop = (line - verticalScrollBar()->value()) * kRowHeight;
   if (composite_) {
-    QImage skin(composite_->Row(0), composite_->Width(), composite_->Height(),
-                composite_->Stride(), QImage::Format_BGR888);
-    p.drawImage(QPoint(0, 0), skin, QRect(listRect_.left, listRect_.top + rowTop, row.width(), kRowHeight));
+    QImage skin(composite_->Row(0), composite_->Width(), composite_->Height(), composite_->Stride(),
+                QImage::Format_BGR888);
+    p.drawImage(QPoint(0, 0), skin,
+                QRect(listRect_.left, listRect_.top + rowTop, row.width(), kRowHeight));
   }
   const EventLine& entry = list_->Line(line);
   auto column = [&](int i) {
@@ -188,10 +194,10 @@ QImage EventListView::RenderRow(int line, int width) const {
   p.drawText(column(0), Qt::AlignCenter, QString::number(line + 1));
 
   LineKind kind = entry.Kind();
-  Picture device = kind == LineKind::kDelay ? kDelayDevice
+  Picture device = kind == LineKind::kDelay                                         ? kDelayDevice
                    : (kind == LineKind::kKeyPress || kind == LineKind::kKeyRelease) ? kKeyboard
                                                                                     : kMouse;
-  Picture action = kind == LineKind::kDelay ? kActionDelay
+  Picture action = kind == LineKind::kDelay                                         ? kActionDelay
                    : (kind == LineKind::kKeyPress || kind == LineKind::kMousePress) ? kActionDown
                                                                                     : kActionUp;
   auto drawPicture = [&](const QRect& area, const QImage& picture) {

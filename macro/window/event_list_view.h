@@ -21,8 +21,8 @@ class EventListView : public QListWidget {
 
   // The list shows `list` and writes the user's selection, caret and scrolling into it.
   void Attach(EventList* list) { list_ = list; }
-  // Where the rows take their background from: the skin's resting picture and the list's place in it;
-  // the number, device, action and key columns relative to the list.
+  // Where the rows take their background from: the skin's resting picture and the list's place in
+  // it; the number, device, action and key columns relative to the list.
   void SetBackground(const skin::Bitmap* composite, skin::Rect listRect,
                      std::array<skin::Rect, 4> columns);
   // Refills the rows, selection, caret and top line from the list.

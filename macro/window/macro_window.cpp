@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
-
 #include <algorithm>
 #include <cstring>
 
@@ -37,16 +36,23 @@ constexpr int kInitialInsertDelay = 20;
 
 // Modifier words of a key combination: Ctrl, Shift, Alt, Win.
 constexpr std::uint16_t kModifierWords[4] = {0x0100, 0x0200, 0x0400, 0x0800};
-constexpr std::uint16_t kClickBits[3] = {MacroEvent::kLeft, MacroEvent::kRight, MacroEvent::kMiddle};
+constexpr std::uint16_t kClickBits[3] = {MacroEvent::kLeft, MacroEvent::kRight,
+                                         MacroEvent::kMiddle};
 
 int TitleText(ButtonFunctionMode mode) {
   switch (mode) {
-    case ButtonFunctionMode::kShortcut: return texts::kAssignShortcut;
-    case ButtonFunctionMode::kMouseRepeat: return texts::kMouseClick;
-    case ButtonFunctionMode::kKeyRepeat: return texts::kKeyboardKeys;
-    case ButtonFunctionMode::kMacroManager: return texts::kMacro;
-    case ButtonFunctionMode::kMacroSelect: return texts::kSelectAMacro;
-    case ButtonFunctionMode::kSmartKeyDelay: return texts::kSmartKey;
+    case ButtonFunctionMode::kShortcut:
+      return texts::kAssignShortcut;
+    case ButtonFunctionMode::kMouseRepeat:
+      return texts::kMouseClick;
+    case ButtonFunctionMode::kKeyRepeat:
+      return texts::kKeyboardKeys;
+    case ButtonFunctionMode::kMacroManager:
+      return texts::kMacro;
+    case ButtonFunctionMode::kMacroSelect:
+      return texts::kSelectAMacro;
+    case ButtonFunctionMode::kSmartKeyDelay:
+      return texts::kSmartKey;
   }
   return texts::kMacro;
 }
@@ -101,9 +107,8 @@ void MacroWindow::CreateControls() {
   nameList_->setFrameShape(QFrame::NoFrame);
   nameList_->setUniformItemSizes(true);
   nameList_->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
-  connect(nameList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    ChooseLibraryEntry(nameList_->row(item));
-  });
+  connect(nameList_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { ChooseLibraryEntry(nameList_->row(item)); });
 
   eventList_ = new EventListView(this);
   eventList_->Attach(&editor_.List());
@@ -164,8 +169,8 @@ int MacroWindow::Run(const std::string& skinFile, ButtonFunctionMode mode, Funct
   return Finish();
 }
 
-bool MacroWindow::Open(const std::string& skinFile, ButtonFunctionMode mode,
-                       FunctionRecord& record, std::uint8_t* smartKeyDelay) {
+bool MacroWindow::Open(const std::string& skinFile, ButtonFunctionMode mode, FunctionRecord& record,
+                       std::uint8_t* smartKeyDelay) {
   open_ = true;
   mode_ = mode;
   callerRecord_ = &record;
@@ -245,10 +250,9 @@ std::u16string MacroWindow::Describe(ButtonFunctionMode mode, const FunctionReco
 }
 
 void MacroWindow::ReleaseSkins() {
-  for (QWidget* w : std::initializer_list<QWidget*>{nameEdit_, nameList_, eventList_, speedEdit_,
-                                                    repeatEdit_, fixedDelayEdit_, fixedDelay1Edit_,
-                                                    insertDelayEdit_, smartKeyEdit_, keyEdit_,
-                                                    delayEditor_})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           nameEdit_, nameList_, eventList_, speedEdit_, repeatEdit_, fixedDelayEdit_,
+           fixedDelay1Edit_, insertDelayEdit_, smartKeyEdit_, keyEdit_, delayEditor_})
     if (w) w->hide();
   if (eventList_) eventList_->SetBackground(nullptr, {}, {});
   insertDelay_.reset();
@@ -260,11 +264,10 @@ void MacroWindow::ReleaseSkins() {
 
 std::unique_ptr<skin::TSkin> MacroWindow::LoadSkin(const std::string& file, skin::SkinView* view,
                                                    int left, int top) {
-  return skin::CreateSkin(skinFolder_, file, this, view,
-                          [this](skin::TSkin& skin, skin::TSkinButton& button) {
-                            OnClick(skin, button);
-                          },
-                          left, top, pump_);
+  return skin::CreateSkin(
+      skinFolder_, file, this, view,
+      [this](skin::TSkin& skin, skin::TSkinButton& button) { OnClick(skin, button); }, left, top,
+      pump_);
 }
 
 void MacroWindow::Embed(skin::TSkin* skin, std::string_view control, QWidget* widget) {
@@ -278,12 +281,22 @@ void MacroWindow::Embed(skin::TSkin* skin, std::string_view control, QWidget* wi
 
 void MacroWindow::BuildPage() {
   switch (mode_) {
-    case ButtonFunctionMode::kShortcut: BuildShortcutPage(); break;
+    case ButtonFunctionMode::kShortcut:
+      BuildShortcutPage();
+      break;
     case ButtonFunctionMode::kMouseRepeat:
-    case ButtonFunctionMode::kKeyRepeat: BuildRepeatPage(); break;
-    case ButtonFunctionMode::kMacroManager: BuildManagerPage(); break;
-    case ButtonFunctionMode::kMacroSelect: BuildSelectPage(); break;
-    case ButtonFunctionMode::kSmartKeyDelay: BuildSmartKeyPage(); break;
+    case ButtonFunctionMode::kKeyRepeat:
+      BuildRepeatPage();
+      break;
+    case ButtonFunctionMode::kMacroManager:
+      BuildManagerPage();
+      break;
+    case ButtonFunctionMode::kMacroSelect:
+      BuildSelectPage();
+      break;
+    case ButtonFunctionMode::kSmartKeyDelay:
+      BuildSmartKeyPage();
+      break;
   }
 }
 
@@ -518,11 +531,21 @@ void MacroWindow::KeyCaptured(std::uint16_t pressWord, const std::u16string& nam
 std::u16string MacroWindow::MouseButtonName(std::uint16_t buttonBit) const {
   int index = -1;
   switch (buttonBit) {
-    case MacroEvent::kLeft: index = texts::kLeft; break;
-    case MacroEvent::kRight: index = texts::kRight; break;
-    case MacroEvent::kMiddle: index = texts::kMiddle; break;
-    case MacroEvent::kForward: index = texts::kForward; break;
-    case MacroEvent::kBackward: index = texts::kBackward; break;
+    case MacroEvent::kLeft:
+      index = texts::kLeft;
+      break;
+    case MacroEvent::kRight:
+      index = texts::kRight;
+      break;
+    case MacroEvent::kMiddle:
+      index = texts::kMiddle;
+      break;
+    case MacroEvent::kForward:
+      index = texts::kForward;
+      break;
+    case MacroEvent::kBackward:
+      index = texts::kBackward;
+      break;
   }
   return texts::Text(index);
 }
@@ -545,8 +568,10 @@ void MacroWindow::ShowWorkingName() {
 }
 
 void MacroWindow::SelectLine(int index) {
-  if (index >= 0 && index < nameList_->count()) nameList_->setCurrentRow(index);
-  else nameList_->setCurrentRow(-1);
+  if (index >= 0 && index < nameList_->count())
+    nameList_->setCurrentRow(index);
+  else
+    nameList_->setCurrentRow(-1);
 }
 
 // --- input target ------------------------------------------------------------------------------
@@ -557,8 +582,8 @@ bool MacroWindow::CaptureFocused() const { return keyEdit_->isVisible() && keyEd
 
 bool MacroWindow::OnOwnSurface(QPointF globalPosition) const {
   QWidget* under = QApplication::widgetAt(globalPosition.toPoint());
-  return under && (under == mainView_ || under == insertView_ || under == insertDelayView_ ||
-                   under == this);
+  return under &&
+         (under == mainView_ || under == insertView_ || under == insertDelayView_ || under == this);
 }
 
 bool MacroWindow::SkinControlActive() const {

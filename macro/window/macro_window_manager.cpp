@@ -133,13 +133,20 @@ void MacroWindow::OnClick(skin::TSkin& skin, skin::TSkinButton& button) {
     return;
   }
   switch (mode_) {
-    case ButtonFunctionMode::kShortcut: OnShortcutClick(name); break;
+    case ButtonFunctionMode::kShortcut:
+      OnShortcutClick(name);
+      break;
     case ButtonFunctionMode::kMouseRepeat:
       if (name == names::kBtn) ShowMouseButtonMenu();
       break;
-    case ButtonFunctionMode::kMacroManager: OnManagerClick(name); break;
-    case ButtonFunctionMode::kMacroSelect: OnSelectClick(name); break;
-    default: break;
+    case ButtonFunctionMode::kMacroManager:
+      OnManagerClick(name);
+      break;
+    case ButtonFunctionMode::kMacroSelect:
+      OnSelectClick(name);
+      break;
+    default:
+      break;
   }
 }
 
@@ -161,48 +168,70 @@ void MacroWindow::OnShortcutClick(const std::string& name) {
 void MacroWindow::OnSelectClick(const std::string& name) {
   if (name == names::kMacroSelect || name == names::kMacroSelectUnderscore)
     ShowLibraryMenu(name);
-  else if (name == names::kRepeatTimes) SetRepeatFlags(0);
-  else if (name == names::kRepeatAlways) SetRepeatFlags(1);
-  else if (name == names::kRepeatBreak) SetRepeatFlags(2);
+  else if (name == names::kRepeatTimes)
+    SetRepeatFlags(0);
+  else if (name == names::kRepeatAlways)
+    SetRepeatFlags(1);
+  else if (name == names::kRepeatBreak)
+    SetRepeatFlags(2);
 }
 
 void MacroWindow::OnManagerClick(const std::string& name) {
   FunctionRecord& w = library_.Working();
   auto setOptions = [&](bool delays, bool fixed) {
-    w.recordingOptions = std::uint8_t((w.recordingOptions & ~0x03) |
-                                      (delays ? FunctionRecord::kRecordDelays : 0) |
-                                      (fixed ? FunctionRecord::kUseFixedDelay : 0));
+    w.recordingOptions =
+        std::uint8_t((w.recordingOptions & ~0x03) | (delays ? FunctionRecord::kRecordDelays : 0) |
+                     (fixed ? FunctionRecord::kUseFixedDelay : 0));
     LoadOptionStates();
     OptionsChanged();
   };
-  if (name == names::kNew) NewEntry();
-  else if (name == names::kDelete) DeleteEntry();
-  else if (name == names::kExportMacro) ExportMacro();
-  else if (name == names::kImportMacro) ImportMacro();
-  else if (name == names::kStartRecord) editor_.StartStopFromButton();
+  if (name == names::kNew)
+    NewEntry();
+  else if (name == names::kDelete)
+    DeleteEntry();
+  else if (name == names::kExportMacro)
+    ExportMacro();
+  else if (name == names::kImportMacro)
+    ImportMacro();
+  else if (name == names::kStartRecord)
+    editor_.StartStopFromButton();
   else if (name == names::kDelayOnOff) {
     bool on = main_->IsChecked(names::kDelayOnOff);
     setOptions(on, on && (w.recordingOptions & FunctionRecord::kUseFixedDelay));
-  } else if (name == names::kDelayOn) setOptions(true, false);
-  else if (name == names::kDelayOff) setOptions(false, false);
-  else if (name == names::kDelayOnFixed) setOptions(true, true);
+  } else if (name == names::kDelayOn)
+    setOptions(true, false);
+  else if (name == names::kDelayOff)
+    setOptions(false, false);
+  else if (name == names::kDelayOnFixed)
+    setOptions(true, true);
   else if (name == names::kRecordAfter || name == names::kRecordBefore) {
     bool after = main_->IsChecked(names::kRecordAfter);
     w.recordingOptions = std::uint8_t((w.recordingOptions & ~FunctionRecord::kRecordAfter) |
                                       (after ? FunctionRecord::kRecordAfter : 0));
     OptionsChanged();
-  } else if (name == names::kLoopTimes) SetRepeatFlags(0);
-  else if (name == names::kLoopTimesUntilPress) SetRepeatFlags(1);
-  else if (name == names::kLoopTimesUntilRelease) SetRepeatFlags(2);
-  else if (name == names::kMacroSelect || name == names::kMacroSelectUnderscore) ShowLibraryMenu(name);
-  else if (name == names::kInsertDelay) editor_.InsertDelay();
-  else if (name == names::kItemDelete) editor_.DeleteSelected();
-  else if (name == names::kItemDeleteAll) editor_.DeleteAll();
-  else if (name == names::kItemUp) editor_.MoveUp();
-  else if (name == names::kItemDown) editor_.MoveDown();
+  } else if (name == names::kLoopTimes)
+    SetRepeatFlags(0);
+  else if (name == names::kLoopTimesUntilPress)
+    SetRepeatFlags(1);
+  else if (name == names::kLoopTimesUntilRelease)
+    SetRepeatFlags(2);
+  else if (name == names::kMacroSelect || name == names::kMacroSelectUnderscore)
+    ShowLibraryMenu(name);
+  else if (name == names::kInsertDelay)
+    editor_.InsertDelay();
+  else if (name == names::kItemDelete)
+    editor_.DeleteSelected();
+  else if (name == names::kItemDeleteAll)
+    editor_.DeleteAll();
+  else if (name == names::kItemUp)
+    editor_.MoveUp();
+  else if (name == names::kItemDown)
+    editor_.MoveDown();
   else if (name == names::kItemInsert) {
-    if (main_->IsChecked(names::kItemInsert)) OpenInsertPopup(editor_.GetInsertMode());
-    else CloseInsertPopup(false);
+    if (main_->IsChecked(names::kItemInsert))
+      OpenInsertPopup(editor_.GetInsertMode());
+    else
+      CloseInsertPopup(false);
   }
   RefreshStates();
 }
@@ -210,21 +239,28 @@ void MacroWindow::OnManagerClick(const std::string& name) {
 void MacroWindow::OnInsertClick(skin::TSkin& skin, const std::string& name) {
   FunctionRecord& o = editor_.InsertOptions();
   auto setOptions = [&](bool delays, bool fixed) {
-    o.recordingOptions = std::uint8_t((o.recordingOptions & ~0x03) |
-                                      (delays ? FunctionRecord::kRecordDelays : 0) |
-                                      (fixed ? FunctionRecord::kUseFixedDelay : 0));
+    o.recordingOptions =
+        std::uint8_t((o.recordingOptions & ~0x03) | (delays ? FunctionRecord::kRecordDelays : 0) |
+                     (fixed ? FunctionRecord::kUseFixedDelay : 0));
     LoadOptionStates();
   };
-  if (name == popup::kOk) CloseInsertPopup(true);
-  else if (name == popup::kCancel || name == popup::kExit) CloseInsertPopup(false);
-  else if (name == names::kStartRecord) editor_.InsertStartStop();
-  else if (name == names::kInsertModeSelect) ShowInsertMenu(skin);
+  if (name == popup::kOk)
+    CloseInsertPopup(true);
+  else if (name == popup::kCancel || name == popup::kExit)
+    CloseInsertPopup(false);
+  else if (name == names::kStartRecord)
+    editor_.InsertStartStop();
+  else if (name == names::kInsertModeSelect)
+    ShowInsertMenu(skin);
   else if (name == names::kDelayOnOff) {
     bool on = skin.IsChecked(names::kDelayOnOff);
     setOptions(on, on && (o.recordingOptions & FunctionRecord::kUseFixedDelay));
-  } else if (name == names::kDelayOn) setOptions(true, false);
-  else if (name == names::kDelayOff) setOptions(false, false);
-  else if (name == names::kDelayOnFixed) setOptions(true, true);
+  } else if (name == names::kDelayOn)
+    setOptions(true, false);
+  else if (name == names::kDelayOff)
+    setOptions(false, false);
+  else if (name == names::kDelayOnFixed)
+    setOptions(true, true);
   RefreshStates();
 }
 
@@ -284,7 +320,8 @@ void MacroWindow::ExportMacro() {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("macro"));
-    dialog.setNameFilter(QStringLiteral("%1 (*%2)").arg(texts::kMacroFilterName, texts::kMacroExtension));
+    dialog.setNameFilter(
+        QStringLiteral("%1 (*%2)").arg(texts::kMacroFilterName, texts::kMacroExtension));
     dialog.selectFile(QString::fromStdU16String(proposed));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       path = QtPath(dialog.selectedFiles().front());
@@ -307,7 +344,8 @@ void MacroWindow::ImportMacro() {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("macro"));
-    dialog.setNameFilter(QStringLiteral("%1 (*%2)").arg(texts::kMacroFilterName, texts::kMacroExtension));
+    dialog.setNameFilter(
+        QStringLiteral("%1 (*%2)").arg(texts::kMacroFilterName, texts::kMacroExtension));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       path = QtPath(dialog.selectedFiles().front());
   }
@@ -347,8 +385,10 @@ void MacroWindow::CommitName() {
 }
 
 void MacroWindow::RevertName() {
-  if (library_.Selected() >= 0) ChooseLibraryEntry(library_.Selected());
-  else ShowWorkingName();
+  if (library_.Selected() >= 0)
+    ChooseLibraryEntry(library_.Selected());
+  else
+    ShowWorkingName();
 }
 
 // --- delay editor ------------------------------------------------------------------------------
@@ -404,8 +444,9 @@ bool MacroWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress &&
       (watched == mainView_ || watched == insertView_ || watched == insertDelayView_)) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    skin::TSkin* skin = watched == mainView_ ? main_.get()
-                        : watched == insertView_ ? insert_.get() : insertDelay_.get();
+    skin::TSkin* skin = watched == mainView_     ? main_.get()
+                        : watched == insertView_ ? insert_.get()
+                                                 : insertDelay_.get();
     SurfaceClick(skin, mouse->position().toPoint(), mouse->button());
   }
   return QDialog::eventFilter(watched, event);
@@ -413,21 +454,26 @@ bool MacroWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MacroWindow::SurfaceClick(skin::TSkin* skin, QPoint position, Qt::MouseButton button) {
   if (delayEditLine_ >= 0) {
-    if (button == Qt::LeftButton) CommitDelayEditor();
-    else if (button == Qt::RightButton) CancelDelayEditor();
+    if (button == Qt::LeftButton)
+      CommitDelayEditor();
+    else if (button == Qt::RightButton)
+      CancelDelayEditor();
     return;
   }
   if (!Managing() || !main_) return;
   if (library_.Selected() < 0 && nameEdit_->text().isEmpty()) return;
   auto hit = [&](std::string_view name) {
-    return skin == main_.get() && ControlRect(main_.get(), name).Contains(position.x(), position.y());
+    return skin == main_.get() &&
+           ControlRect(main_.get(), name).Contains(position.x(), position.y());
   };
   if (button == Qt::RightButton) {
     RevertName();
   } else if (button == Qt::LeftButton) {
     if (hit(names::kNew)) return;
-    if (hit(names::kMacroSelectUnderscore) || hit(names::kMacroSelect)) RevertName();
-    else CommitName();
+    if (hit(names::kMacroSelectUnderscore) || hit(names::kMacroSelect))
+      RevertName();
+    else
+      CommitName();
   }
 }
 
@@ -485,7 +531,8 @@ void MacroWindow::ShowInsertMenu(skin::TSkin& skin) {
     action->setChecked(editor_.GetInsertMode() == mode);
     connect(action, &QAction::triggered, this, [this, mode] { ChooseInsertMode(mode); });
   }
-  skin::Rect r = ControlRect(&skin, names::kInsertModeSelect).Offset(skin.ImageLeft(), skin.ImageTop());
+  skin::Rect r =
+      ControlRect(&skin, names::kInsertModeSelect).Offset(skin.ImageLeft(), skin.ImageTop());
   menu.exec(mapToGlobal(QPoint(r.left, r.bottom)));
 }
 
@@ -494,9 +541,11 @@ QMenu* MacroWindow::BuildEventMenu() {
   const EventList& list = editor_.List();
   bool full = list.Full();
   bool allowed = editor_.EditsAllowed();
-  QAction* before = menu->addAction(QString::fromStdU16String(texts::Text(texts::kStartRecordBefore)));
+  QAction* before =
+      menu->addAction(QString::fromStdU16String(texts::Text(texts::kStartRecordBefore)));
   connect(before, &QAction::triggered, this, [this] { editor_.StartStopAtCaret(false); });
-  QAction* after = menu->addAction(QString::fromStdU16String(texts::Text(texts::kStartRecordAfter)));
+  QAction* after =
+      menu->addAction(QString::fromStdU16String(texts::Text(texts::kStartRecordAfter)));
   connect(after, &QAction::triggered, this, [this] { editor_.StartStopAtCaret(true); });
   before->setVisible(!full);
   after->setVisible(!full);
@@ -505,12 +554,14 @@ QMenu* MacroWindow::BuildEventMenu() {
   delay->setVisible(!full);
   QMenu* mouse = menu->addMenu(QString::fromStdU16String(texts::Text(texts::kInsertMouseEvent)));
   mouse->menuAction()->setVisible(!full);
-  const std::pair<std::uint16_t, int> buttons[] = {
-      {MacroEvent::kLeft, texts::kLeft},       {MacroEvent::kRight, texts::kRight},
-      {MacroEvent::kMiddle, texts::kMiddle},   {MacroEvent::kForward, texts::kForward},
-      {MacroEvent::kBackward, texts::kBackward}};
-  const std::pair<MouseInsert, int> whats[] = {
-      {MouseInsert::kDown, texts::kDown}, {MouseInsert::kUp, texts::kUp}, {MouseInsert::kClick, texts::kClick}};
+  const std::pair<std::uint16_t, int> buttons[] = {{MacroEvent::kLeft, texts::kLeft},
+                                                   {MacroEvent::kRight, texts::kRight},
+                                                   {MacroEvent::kMiddle, texts::kMiddle},
+                                                   {MacroEvent::kForward, texts::kForward},
+                                                   {MacroEvent::kBackward, texts::kBackward}};
+  const std::pair<MouseInsert, int> whats[] = {{MouseInsert::kDown, texts::kDown},
+                                               {MouseInsert::kUp, texts::kUp},
+                                               {MouseInsert::kClick, texts::kClick}};
   for (const auto& [bit, text] : buttons) {
     QMenu* sub = mouse->addMenu(QString::fromStdU16String(MouseButtonName(bit)));
     for (const auto& [what, whatText] : whats) {
@@ -558,8 +609,10 @@ void MacroWindow::OpenInsertPopup(InsertMode mode) {
 
 void MacroWindow::CloseInsertPopup(bool ok) {
   if (!insertPopup_) return;
-  if (ok) editor_.InsertOk(insertDelayEdit_->Value());
-  else editor_.InsertCancel();
+  if (ok)
+    editor_.InsertOk(insertDelayEdit_->Value());
+  else
+    editor_.InsertCancel();
   insertPopup_ = 0;
   for (QWidget* w : std::initializer_list<QWidget*>{insertView_, fixedDelay1Edit_, insertDelayView_,
                                                     insertDelayEdit_})
@@ -588,8 +641,10 @@ void MacroWindow::RefreshStates() {
   bool roomForNew = library_.Count() < MacroLibrary::kMaxEntries || library_.FindByName(u"") >= 0;
   m.SetEnabled({names::kNew, names::kImportMacro}, !busy && roomForNew);
   m.SetEnabled(names::kDelete, selected && !busy);
-  m.SetEnabled(names::kExportMacro, selected && !busy && library_.Working().HasName() && !list.Empty());
-  for (QWidget* w : std::initializer_list<QWidget*>{nameList_, nameEdit_, repeatEdit_, fixedDelayEdit_})
+  m.SetEnabled(names::kExportMacro,
+               selected && !busy && library_.Working().HasName() && !list.Empty());
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{nameList_, nameEdit_, repeatEdit_, fixedDelayEdit_})
     w->setEnabled(!busy);
   eventList_->setEnabled(!busy && delayEditLine_ < 0);
   m.SetEnabled({names::kDelayOnOff, names::kDelayOn, names::kDelayOff, names::kDelayOnFixed,

@@ -1,7 +1,6 @@
 #include "skin/qt/center_edit.h"
 
 #include <QKeyEvent>
-
 #include <algorithm>
 
 namespace skin {
@@ -11,8 +10,7 @@ CenterEdit::CenterEdit(QWidget* parent) : QLineEdit(parent) {
   setFrame(false);
 }
 
-CenterEdit::CenterEdit(QWidget* parent, int minimum, int maximum, int digits)
-    : CenterEdit(parent) {
+CenterEdit::CenterEdit(QWidget* parent, int minimum, int maximum, int digits) : CenterEdit(parent) {
   numeric_ = true;
   minimum_ = minimum;
   maximum_ = maximum;
@@ -27,7 +25,9 @@ int CenterEdit::Value() const {
   return ok ? std::clamp(value, minimum_, maximum_) : minimum_;
 }
 
-void CenterEdit::SetValue(int value) { setText(QString::number(std::clamp(value, minimum_, maximum_))); }
+void CenterEdit::SetValue(int value) {
+  setText(QString::number(std::clamp(value, minimum_, maximum_)));
+}
 
 void CenterEdit::SetRange(int minimum, int maximum) {
   minimum_ = minimum;

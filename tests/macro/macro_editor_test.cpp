@@ -139,60 +139,158 @@ struct EditCase {
 TEST_F(MacroEditorTest, ListEditsRebuildTheBlockByteForByte) {
   const std::vector<std::uint16_t> five = {kADown, kAUp, kBDown, kBUp, kLeftDown};
   const EditCase cases[] = {
-      {"insert delay before the caret line", {kADown, kAUp}, {1}, 1,
+      {"insert delay before the caret line",
+       {kADown, kAUp},
+       {1},
+       1,
        [](MacroEditor& e, RecordingView&) { e.InsertDelay(); },
-       {kADown, kDelay20, kAUp}, {1}, 1},
-      {"insert delay into an empty list appends", {}, {}, -1,
-       [](MacroEditor& e, RecordingView&) { e.InsertDelay(); }, {kDelay20}, {0}, 0},
-      {"delay editor: a number before ms", {kADown, kDelay20, kAUp}, {1}, 1,
+       {kADown, kDelay20, kAUp},
+       {1},
+       1},
+      {"insert delay into an empty list appends",
+       {},
+       {},
+       -1,
+       [](MacroEditor& e, RecordingView&) { e.InsertDelay(); },
+       {kDelay20},
+       {0},
+       0},
+      {"delay editor: a number before ms",
+       {kADown, kDelay20, kAUp},
+       {1},
+       1,
        [](MacroEditor& e, RecordingView&) { e.CommitDelay(1, u" 250 ms"); },
-       {kADown, 0xC0FA, kAUp}, {1}, 1},
-      {"delay editor: unreadable text gives 10", {kADown, kDelay20, kAUp}, {1}, 1,
+       {kADown, 0xC0FA, kAUp},
+       {1},
+       1},
+      {"delay editor: unreadable text gives 10",
+       {kADown, kDelay20, kAUp},
+       {1},
+       1,
        [](MacroEditor& e, RecordingView&) { e.CommitDelay(1, u"abc"); },
-       {kADown, 0xC00A, kAUp}, {1}, 1},
-      {"delay editor: 20000 clamps to 16383", {kADown, kDelay20, kAUp}, {1}, 1,
+       {kADown, 0xC00A, kAUp},
+       {1},
+       1},
+      {"delay editor: 20000 clamps to 16383",
+       {kADown, kDelay20, kAUp},
+       {1},
+       1,
        [](MacroEditor& e, RecordingView&) { e.CommitDelay(1, u"20000"); },
-       {kADown, 0xFFFF, kAUp}, {1}, 1},
-      {"delay editor: 0 becomes 1", {kADown, kDelay20, kAUp}, {1}, 1,
+       {kADown, 0xFFFF, kAUp},
+       {1},
+       1},
+      {"delay editor: 0 becomes 1",
+       {kADown, kDelay20, kAUp},
+       {1},
+       1,
        [](MacroEditor& e, RecordingView&) { e.CommitDelay(1, u"0 ms"); },
-       {kADown, 0xC001, kAUp}, {1}, 1},
-      {"delay editor: a number past 32 bits is unreadable", {kDelay20}, {0}, 0,
-       [](MacroEditor& e, RecordingView&) { e.CommitDelay(0, u"99999999999"); }, {0xC00A}, {0}, 0},
-      {"delay editor leaves key lines alone", {kADown, kAUp}, {0}, 0,
-       [](MacroEditor& e, RecordingView&) { e.CommitDelay(0, u"30"); }, {kADown, kAUp}, {0}, 0},
-      {"insert right click before the caret line", {kADown, kAUp}, {0}, 0,
-       [](MacroEditor& e, RecordingView&) { e.InsertMouseEvent(MacroEvent::kRight, MouseInsert::kClick); },
-       {kRightDown, kRightUp, kADown, kAUp}, {2}, 2},
-      {"insert left down, then left up, in order", {kADown}, {0}, 0,
+       {kADown, 0xC001, kAUp},
+       {1},
+       1},
+      {"delay editor: a number past 32 bits is unreadable",
+       {kDelay20},
+       {0},
+       0,
+       [](MacroEditor& e, RecordingView&) { e.CommitDelay(0, u"99999999999"); },
+       {0xC00A},
+       {0},
+       0},
+      {"delay editor leaves key lines alone",
+       {kADown, kAUp},
+       {0},
+       0,
+       [](MacroEditor& e, RecordingView&) { e.CommitDelay(0, u"30"); },
+       {kADown, kAUp},
+       {0},
+       0},
+      {"insert right click before the caret line",
+       {kADown, kAUp},
+       {0},
+       0,
+       [](MacroEditor& e, RecordingView&) {
+         e.InsertMouseEvent(MacroEvent::kRight, MouseInsert::kClick);
+       },
+       {kRightDown, kRightUp, kADown, kAUp},
+       {2},
+       2},
+      {"insert left down, then left up, in order",
+       {kADown},
+       {0},
+       0,
        [](MacroEditor& e, RecordingView&) {
          e.InsertMouseEvent(MacroEvent::kLeft, MouseInsert::kDown);
          e.InsertMouseEvent(MacroEvent::kLeft, MouseInsert::kUp);
        },
-       {kLeftDown, kLeftUp, kADown}, {2}, 2},
-      {"move lines 2 and 4 of 5 down", five, {1, 3}, 3,
+       {kLeftDown, kLeftUp, kADown},
+       {2},
+       2},
+      {"move lines 2 and 4 of 5 down",
+       five,
+       {1, 3},
+       3,
        [](MacroEditor& e, RecordingView&) { e.MoveDown(); },
-       {kADown, kBDown, kAUp, kLeftDown, kBUp}, {2, 4}, 4},
-      {"move lines 3 and 5 of 5 up", five, {2, 4}, 2,
+       {kADown, kBDown, kAUp, kLeftDown, kBUp},
+       {2, 4},
+       4},
+      {"move lines 3 and 5 of 5 up",
+       five,
+       {2, 4},
+       2,
        [](MacroEditor& e, RecordingView&) { e.MoveUp(); },
-       {kADown, kBDown, kAUp, kLeftDown, kBUp}, {1, 3}, 1},
-      {"move up with the first line selected does nothing", five, {0, 2}, 2,
-       [](MacroEditor& e, RecordingView&) { e.MoveUp(); }, five, {0, 2}, 2},
-      {"move down with the last line selected does nothing", five, {4}, 4,
-       [](MacroEditor& e, RecordingView&) { e.MoveDown(); }, five, {4}, 4},
-      {"delete lines 2 and 4: the caret lands where the first was", five, {1, 3}, 3,
+       {kADown, kBDown, kAUp, kLeftDown, kBUp},
+       {1, 3},
+       1},
+      {"move up with the first line selected does nothing",
+       five,
+       {0, 2},
+       2,
+       [](MacroEditor& e, RecordingView&) { e.MoveUp(); },
+       five,
+       {0, 2},
+       2},
+      {"move down with the last line selected does nothing",
+       five,
+       {4},
+       4,
+       [](MacroEditor& e, RecordingView&) { e.MoveDown(); },
+       five,
+       {4},
+       4},
+      {"delete lines 2 and 4: the caret lands where the first was",
+       five,
+       {1, 3},
+       3,
        [](MacroEditor& e, RecordingView&) { e.DeleteSelected(); },
-       {kADown, kBDown, kLeftDown}, {1}, 1},
-      {"delete the last two lines: the caret is the new last line", five, {3, 4}, 4,
+       {kADown, kBDown, kLeftDown},
+       {1},
+       1},
+      {"delete the last two lines: the caret is the new last line",
+       five,
+       {3, 4},
+       4,
        [](MacroEditor& e, RecordingView&) { e.DeleteSelected(); },
-       {kADown, kAUp, kBDown}, {2}, 2},
-      {"delete all after OK", five, {0}, 0,
-       [](MacroEditor& e, RecordingView&) { e.DeleteAll(); }, {}, {}, -1},
-      {"delete all refused by the user", five, {0}, 0,
+       {kADown, kAUp, kBDown},
+       {2},
+       2},
+      {"delete all after OK",
+       five,
+       {0},
+       0,
+       [](MacroEditor& e, RecordingView&) { e.DeleteAll(); },
+       {},
+       {},
+       -1},
+      {"delete all refused by the user",
+       five,
+       {0},
+       0,
        [](MacroEditor& e, RecordingView& v) {
          v.confirm = false;
          e.DeleteAll();
        },
-       five, {0}, 0},
+       five,
+       {0},
+       0},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,7 +403,8 @@ TEST_F(MacroEditorTest, RecordBeforeAndAfterALine) {
   editor.StartStopAtCaret(true);  // after the last line
   editor.KeyboardEvent({30, 0}, 5000, active);
   editor.StartStopAtCaret(true);
-  EXPECT_EQ(ListWords(), (std::vector<std::uint16_t>{kADown, kBDown, kDelay50, kBUp, kAUp, kADown}));
+  EXPECT_EQ(ListWords(),
+            (std::vector<std::uint16_t>{kADown, kBDown, kDelay50, kBUp, kAUp, kADown}));
 }
 
 TEST_F(MacroEditorTest, StartAndStopWithNothingRecordedKeepsTheLibraryEvents) {
@@ -327,14 +426,16 @@ TEST_F(MacroEditorTest, CancelledInsertRunRestoresBlockListAndOptions) {
   Select({1}, 1);
   editor.List().SetTop(1);
   editor.SetInsertMode(InsertMode::kRecordAfter);
-  editor.InsertOptions().recordingOptions = FunctionRecord::kRecordDelays | FunctionRecord::kUseFixedDelay;
+  editor.InsertOptions().recordingOptions =
+      FunctionRecord::kRecordDelays | FunctionRecord::kUseFixedDelay;
   editor.InsertOptions().SetFixedDelay(30);
   editor.InsertStartStop();
   ASSERT_TRUE(editor.InsertRunOpen());
   editor.KeyboardEvent({48, 0}, 100, active);
   editor.KeyboardEvent({48, macro::key_flags::kRelease}, 400, active);
   // The insert options rule the recording: a fixed 30 ms gap.
-  EXPECT_EQ(ListWords(), (std::vector<std::uint16_t>{kADown, kDelay20, kBDown, 0xC01E, kBUp, kAUp}));
+  EXPECT_EQ(ListWords(),
+            (std::vector<std::uint16_t>{kADown, kDelay20, kBDown, 0xC01E, kBUp, kAUp}));
   EXPECT_TRUE(editor.InsertOkEnabled());
   editor.InsertCancel();
   EXPECT_FALSE(editor.Recording());
@@ -355,7 +456,7 @@ TEST_F(MacroEditorTest, InsertRunOkKeepsTheEventsAndDelayModeInsertsOneLine) {
   EXPECT_FALSE(editor.InsertOkEnabled());
   editor.InsertStartStop();
   editor.KeyboardEvent({48, 0}, 0, active);
-  editor.InsertStartStop();  // STOP
+  editor.InsertStartStop();               // STOP
   EXPECT_TRUE(editor.InsertOkEnabled());  // the count changed
   editor.InsertOk(0);
   EXPECT_FALSE(editor.InsertRunOpen());

@@ -3,14 +3,12 @@
 #include "macro/qt_input_hooks.h"
 
 #include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
-
-#include <linux/input-event-codes.h>
-
 #include <vector>
 
 #include "macro/qt_key_names.h"
@@ -87,7 +85,8 @@ class QtInputHooksTest : public ::testing::Test {
   }
   std::vector<std::uint16_t> Words() const {
     std::vector<std::uint16_t> words;
-    for (int i = 0; i < editor.List().Count(); ++i) words.push_back(editor.List().Line(i).Event().Word());
+    for (int i = 0; i < editor.List().Count(); ++i)
+      words.push_back(editor.List().Line(i).Event().Word());
     return words;
   }
   void SetOptions(std::uint8_t options, int fixedDelay = 20) {
@@ -130,10 +129,17 @@ TEST_F(QtInputHooksTest, DelayOptions) {
     int fixedDelay;
     WordList words;
   } cases[] = {
-      {"measured", FunctionRecord::kRecordDelays, 20, {0x0004, 0xC078, 0x4004, 0xC000 | 5000, 0x0005}},
-      {"fixed 30", FunctionRecord::kRecordDelays | FunctionRecord::kUseFixedDelay, 30,
+      {"measured",
+       FunctionRecord::kRecordDelays,
+       20,
+       {0x0004, 0xC078, 0x4004, 0xC000 | 5000, 0x0005}},
+      {"fixed 30",
+       FunctionRecord::kRecordDelays | FunctionRecord::kUseFixedDelay,
+       30,
        {0x0004, 0xC01E, 0x4004, 0xC01E, 0x0005}},
-      {"fixed 0 records 1 ms", FunctionRecord::kRecordDelays | FunctionRecord::kUseFixedDelay, 0,
+      {"fixed 0 records 1 ms",
+       FunctionRecord::kRecordDelays | FunctionRecord::kUseFixedDelay,
+       0,
        {0x0004, 0xC001, 0x4004, 0xC001, 0x0005}},
       {"no delays", 0, 20, {0x0004, 0x4004, 0x0005}},
   };

@@ -3,6 +3,7 @@
 #include "macro/window/macro_window.h"
 
 #include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,9 +11,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
-
-#include <linux/input-event-codes.h>
-
 #include <cstring>
 
 #include "macro/macro_files.h"
@@ -128,8 +126,10 @@ TEST_F(MacroWindowTest, CancelLeavesTheButtonRecordUntouchedInEveryMode) {
       {ButtonFunctionMode::kShortcut, names::kShortcutFile, ButtonRecord(3, 19)},
       {ButtonFunctionMode::kMouseRepeat, names::kFireButtonFile, ButtonRecord(2, 18)},
       {ButtonFunctionMode::kKeyRepeat, names::kFireClickFile, ButtonRecord(4, 17)},
-      {ButtonFunctionMode::kMacroManager, names::kManagerFile, MacroNamed(u"Combo", {0x0004, 0x4004})},
-      {ButtonFunctionMode::kMacroSelect, names::kSelectFile, MacroNamed(u"Combo", {0x0004, 0x4004})},
+      {ButtonFunctionMode::kMacroManager, names::kManagerFile,
+       MacroNamed(u"Combo", {0x0004, 0x4004})},
+      {ButtonFunctionMode::kMacroSelect, names::kSelectFile,
+       MacroNamed(u"Combo", {0x0004, 0x4004})},
       {ButtonFunctionMode::kSmartKeyDelay, names::kSmartKeyFile, ButtonRecord(9, 78)},
   };
   for (Case& c : cases) {
@@ -423,7 +423,10 @@ TEST_F(MacroWindowTest, DamagedImportChangesNothingAndSaysSo) {
 
 TEST_F(MacroWindowTest, FullLibraryRefusesANewEntryWithAMessage) {
   std::vector<FunctionRecord> entries;
-  for (int i = 0; i < 100; ++i) entries.push_back(MacroNamed(u"M" + std::u16string(1, char16_t(u'A' + i % 26)) + std::u16string(1, char16_t(u'a' + i / 26)), {0x0004}));
+  for (int i = 0; i < 100; ++i)
+    entries.push_back(MacroNamed(u"M" + std::u16string(1, char16_t(u'A' + i % 26)) +
+                                     std::u16string(1, char16_t(u'a' + i / 26)),
+                                 {0x0004}));
   WriteLibrary(entries);
   FunctionRecord record = ButtonRecord(8, 54);
   ASSERT_TRUE(Open(ButtonFunctionMode::kMacroManager, names::kManagerFile, record));
@@ -467,9 +470,11 @@ TEST_F(MacroWindowTest, ExportThenImportOnAFreshDataFolderGivesTheSame302Bytes) 
 }
 
 TEST_F(MacroWindowTest, SelectedRowsAreTintedTowardsTheSelectionColour) {
-  EXPECT_EQ(EventListView::Tint(qRgb(0, 0, 0)), qRgb(84 * 166 / 256, 84 * 202 / 256, 84 * 240 / 256));
+  EXPECT_EQ(EventListView::Tint(qRgb(0, 0, 0)),
+            qRgb(84 * 166 / 256, 84 * 202 / 256, 84 * 240 / 256));
   EXPECT_EQ(EventListView::Tint(qRgb(255, 255, 255)),
-            qRgb((255 * 172 + 84 * 166) / 256, (255 * 172 + 84 * 202) / 256, (255 * 172 + 84 * 240) / 256));
+            qRgb((255 * 172 + 84 * 166) / 256, (255 * 172 + 84 * 202) / 256,
+                 (255 * 172 + 84 * 240) / 256));
   WriteLibrary({MacroNamed(u"One", {0x0004, 0x4004})});
   FunctionRecord record = MacroNamed(u"One", {});
   ASSERT_TRUE(Open(ButtonFunctionMode::kMacroManager, names::kManagerFile, record));
