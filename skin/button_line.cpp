@@ -60,6 +60,7 @@ std::optional<ButtonDefinition> ParseButtonLine(std::string_view value) {
 
   ButtonDefinition def;
   def.name = std::string(s.name);
+  def.tag = std::string(s.tag);
   def.oneShot = s.tag.find("ONCE,") != std::string_view::npos;
   def.rect = Rect::FromSize(x, y, w, h);
   def.textArea = def.rect;

@@ -15,6 +15,7 @@ namespace skin {
 
 struct ButtonDefinition {
   std::string name;
+  std::string tag;       // the text between the name and the first number
   bool oneShot = false;  // tag text holds "ONCE,"
   Rect rect;             // the control rectangle
   Rect textArea;         // where the caption is laid out

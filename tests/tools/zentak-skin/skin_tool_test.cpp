@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "common/atomic_file.h"
+#include "skin/expected_controls.h"
+#include "skin/skin_file.h"
+#include "tools/zentak-skin/skin_check.h"
+#include "tools/zentak-skin/skin_generator.h"
+#include "tools/zentak-skin/skin_render.h"
+
+namespace skin_tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempFolder(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("zentak_skin_test_" + std::to_string(::getpid())) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// The shipped sources generated into `out`, with the ini files copied beside their pictures as
+// the build does.
+void GenerateShippedSet(const fs::path& out, const fs::path& programFolder) {
+  GenerateRequest request;
+  request.sources = ZENTAK_SKIN_SOURCES;
+  request.skinFolder = out;
+  request.programFolder = programFolder;
+  std::string error;
+  ASSERT_TRUE(LoadStyle(ZENTAK_SKIN_STYLE, request.style, error)) << error;
+  ASSERT_TRUE(GenerateSkinSet(request, error)) << error;
+  for (const auto& entry : fs::directory_iterator(request.sources))
+    if (entry.path().extension() == ".ini") fs::copy_file(entry.path(), out / entry.path().filename());
+}
+
+std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string bytes;
+    ReadWholeFile(entry.path(), bytes, 64u << 20);
+    files[fs::relative(entry.path(), folder).string()] = std::move(bytes);
+  }
+  return files;
+}
+
+class SkinToolTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "skin_tool_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) app_ = new QGuiApplication(argc, argv);
+    set_ = TempFolder("set");
+    program_ = TempFolder("program");
+    GenerateShippedSet(set_, program_);
+  }
+  static inline QGuiApplication* app_ = nullptr;
+  static inline fs::path set_, program_;
+};
+
+TEST_F(SkinToolTest, GeneratingTwiceGivesTheSameBytes) {
+  const fs::path again = TempFolder("again");
+  GenerateShippedSet(again, TempFolder("program_again"));
+  const auto first = FolderBytes(set_), second = FolderBytes(again);
+  ASSERT_FALSE(first.empty());
+  ASSERT_EQ(first.size(), second.size());
+  for (const auto& [file, bytes] : first) {
+    auto it = second.find(file);
+    ASSERT_NE(it, second.end()) << file;
+    EXPECT_TRUE(it->second == bytes) << file << " differs between two runs";
+  }
+}
+
+TEST_F(SkinToolTest, StatePicturesAre24BitAndTheSizeOfNormalAndMasksAreWhiteOutside) {
+  for (const std::string& file : skin::SkinFiles()) {
+    std::string text;
+    if (!ReadWholeFile(set_ / file, text, 1u << 20)) continue;  // the check test names missing files
+    const skin::SkinIni ini = skin::ParseSkinIni(text);
+    const QImage normal(QString::fromStdString((set_ / ini.normal).string()));
+    ASSERT_FALSE(normal.isNull()) << file;
+    for (const std::string* name : {&ini.normal, &ini.over, &ini.down, &ini.disable, &ini.hide, &ini.mask}) {
+      if (name->empty()) continue;
+      std::string bytes;
+      ASSERT_TRUE(ReadWholeFile(set_ / *name, bytes, 64u << 20)) << *name;
+      ASSERT_GT(bytes.size(), 30u);
+      EXPECT_EQ(bytes.substr(0, 2), "BM") << *name;
+      EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24) << *name << " is not 24 bits";
+      const QImage picture(QString::fromStdString((set_ / *name).string()));
+      EXPECT_EQ(picture.size(), normal.size()) << *name;
+    }
+    if (ini.mask.empty()) continue;
+    const QImage mask(QString::fromStdString((set_ / ini.mask).string()));
+    // Every pixel is white (outside) or black (inside); the middle is inside.
+    EXPECT_EQ(mask.pixel(mask.width() / 2, mask.height() / 2), qRgb(0, 0, 0)) << file;
+    bool twoColours = true;
+    for (int y = 0; y < mask.height() && twoColours; ++y)
+      for (int x = 0; x < mask.width(); ++x)
+        if (mask.pixel(x, y) != qRgb(0, 0, 0) && mask.pixel(x, y) != qRgb(255, 255, 255)) {
+          twoColours = false;
+          break;
+        }
+    EXPECT_TRUE(twoColours) << file;
+  }
+  // The main window's corners lie outside its rounded outline.
+  const QImage main(QString::fromStdString((set_ / "skin_main_mask.bmp").string()));
+  EXPECT_EQ(main.pixel(0, 0), qRgb(255, 255, 255));
+  EXPECT_EQ(main.pixel(main.width() - 1, main.height() - 1), qRgb(255, 255, 255));
+}
+
+TEST_F(SkinToolTest, TrayIconsAreWritten) {
+  for (const char* file : {"Icon.ico", "IconUnplug.ico", "icons/zentak-256.png", "icons/zentak-unplugged-16.png"}) {
+    EXPECT_FALSE(QImage(QString::fromStdString((program_ / file).string())).isNull()) << file;
+  }
+}
+
+TEST_F(SkinToolTest, CheckNamesAControlLineRemovedFromASkinFile) {
+  const fs::path broken = TempFolder("broken");
+  for (const auto& entry : fs::directory_iterator(set_))
+    if (entry.path().filename().string().rfind("skin_message", 0) == 0 || entry.is_directory())
+      fs::copy(entry.path(), broken / entry.path().filename(), fs::copy_options::recursive);
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(broken / "skin_message.ini", text, 1u << 20));
+  const auto line = text.find("Caption Message1,");
+  ASSERT_NE(line, std::string::npos);
+  const auto start = text.rfind('\n', line) + 1;
+  text.erase(start, text.find('\n', line) + 1 - start);
+  std::ofstream(broken / "skin_message.ini", std::ios::binary) << text;
+
+  std::ostringstream intact, damaged;
+  CheckSkinSet(set_, intact);
+  EXPECT_EQ(intact.str().find("skin_message.ini: MISSING"), std::string::npos);
+  EXPECT_EQ(intact.str().find("\"Caption Message1\""), std::string::npos);
+  EXPECT_FALSE(CheckSkinSet(broken, damaged));
+  EXPECT_NE(damaged.str().find("missing control \"Caption Message1\""), std::string::npos) << damaged.str();
+  EXPECT_EQ(damaged.str().find("missing control \"Caption Message\"\n"), std::string::npos);
+}
+
+TEST_F(SkinToolTest, RenderTakesEachControlFromTheStatePicture) {
+  RenderRequest request;
+  request.iniFile = set_ / "skin_message.ini";
+  request.state = RenderState::kDown;
+  auto down = RenderSkin(request);
+  request.state = RenderState::kNormal;
+  auto normal = RenderSkin(request);
+  ASSERT_TRUE(down && normal);
+  const QImage pressed(QString::fromStdString((set_ / "skin_message_down.bmp").string()));
+  // Inside the OK button the render is the pressed picture; between controls it stays "Normal".
+  std::string text;
+  ReadWholeFile(request.iniFile, text, 1u << 20);
+  for (const auto& b : skin::ParseSkinIni(text).buttons) {
+    if (b.name != "BUTTON_OK") continue;
+    const QPoint centre(b.rect.left + b.rect.Width() / 2, b.rect.top + 4);
+    EXPECT_EQ(down->pixel(centre), pressed.pixel(centre));
+    EXPECT_NE(down->pixel(centre), normal->pixel(centre));
+  }
+  request.iniFile = set_ / "skin_nothing.ini";
+  EXPECT_FALSE(RenderSkin(request));
+}
+
+}  // namespace
+}  // namespace skin_tool
