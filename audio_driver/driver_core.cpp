@@ -56,6 +56,14 @@ int DriverCore::LightRead(std::span<const std::uint8_t> payload,
 
 int DriverCore::Handle(std::uint32_t code, std::span<const std::uint8_t> payload,
                        std::vector<DriverReply>& replies) {
+  int result = Carry(code, payload, replies);
+  const bool effect = code == 48 || code == 49 || code == 80 || code == 96 || code == 97;
+  if (result == kOk && effect && onEffectsChanged) onEffectsChanged();
+  return result;
+}
+
+int DriverCore::Carry(std::uint32_t code, std::span<const std::uint8_t> payload,
+                      std::vector<DriverReply>& replies) {
   std::int32_t value = 0;
   switch (code) {
     case 1:  // is the headset known?

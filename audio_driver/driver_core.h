@@ -3,6 +3,7 @@
 // endpoints, its sound effects and its light controller, and which replies it sends back.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -44,8 +45,12 @@ class DriverCore {
              std::vector<DriverReply>& replies);
 
   const EffectState& Effects() const { return effects_; }
+  // Called after a request changed the sound effects (equaliser, surround, virtual 7.1).
+  std::function<void()> onEffectsChanged;
 
  private:
+  int Carry(std::uint32_t code, std::span<const std::uint8_t> payload,
+            std::vector<DriverReply>& replies);
   int LightWrite(std::span<const std::uint8_t> payload);
   int LightRead(std::span<const std::uint8_t> payload, std::vector<DriverReply>& replies);
 

@@ -7,14 +7,18 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "audio_driver/driver_core.h"
 #include "audio_driver/driver_server.h"
 #include "audio_driver/driver_settings.h"
+#include "audio_driver/effect_chain.h"
+#include "audio_driver/pulse_effects.h"
 #include "audio_driver/pulse_endpoint.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
 #include "platform/runtime_dir.h"
+#include "platform/termination_signals.h"
 #include "sim/light_controller/emulated_light_controller.h"
 
 int main(int argc, char** argv) {
@@ -39,21 +43,48 @@ int main(int argc, char** argv) {
 
   audio_driver::PulseTarget target{settings.sinkName, settings.sourceName, settings.vendorId,
                                    settings.productId};
-  std::unique_ptr<audio_driver::AudioEndpoint> audio = audio_driver::PulseEndpoint::Open(target);
-  if (!audio) audio = std::make_unique<audio_driver::OwnAudioState>();
+  std::unique_ptr<audio_driver::PulseEndpoint> pulse = audio_driver::PulseEndpoint::Open(target);
+  std::unique_ptr<audio_driver::AudioEndpoint> ownState;
+  if (!pulse) ownState = std::make_unique<audio_driver::OwnAudioState>();
+  audio_driver::AudioEndpoint& audio = pulse ? *pulse : *ownState;
+  std::unique_ptr<audio_driver::PulseEffects> effects;
+  if (pulse) {
+    effects = std::make_unique<audio_driver::PulseEffects>(*pulse);
+    effects->RemoveStale();
+  }
 
   light::EmulatedLightSettings lightSettings;
   lightSettings.identification = settings.lightId;
   lightSettings.version = settings.lightVersion;
   light::EmulatedLightController lightController(lightSettings);
 
-  audio_driver::DriverCore core(*audio, lightController, settings.vendorId, settings.productId);
+  audio_driver::DriverCore core(audio, lightController, settings.vendorId, settings.productId);
+
+  // The program sends its effect requests in bursts (a whole profile at once): the chain is
+  // rebuilt once the burst is over, not once per request.
+  QTimer effectsDue;
+  effectsDue.setSingleShot(true);
+  effectsDue.setInterval(30);
+  std::string reported;  // what we could not do, said once on stderr
+  QObject::connect(&effectsDue, &QTimer::timeout, [&] {
+    std::string problem;
+    if (!effects)
+      problem = "no sound server has the headset; equaliser, surround and virtual 7.1 are kept "
+                "but not heard";
+    else if (!effects->Apply(audio_driver::PlanEffects(core.Effects())))
+      problem = effects->Problem();
+    if (!problem.empty() && problem != reported)
+      std::fprintf(stderr, "ProjectAudioDriver: %s\n", problem.c_str());
+    reported = problem;
+  });
+  core.onEffectsChanged = [&] { effectsDue.start(); };
   audio_driver::DriverServer server(core, *runtimeDir);
   if (!server.Start()) return 0;  // another driver serves already
   server.onQuit = [&] {
     server.Stop();
     app.quit();
   };
+  platform::WatchTerminationSignals([&] { app.quit(); });
   server.Announce();
   // Nobody can reach a driver whose socket is gone: end then instead of lingering.
   QTimer watch;
@@ -62,6 +93,8 @@ int main(int argc, char** argv) {
   });
   watch.start(1000);
   int result = app.exec();
+  // Our filter sinks go with us: the user's sound is back on the headset's own sink.
+  effects.reset();
   server.Stop();
   return result;
 }

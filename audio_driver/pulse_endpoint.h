@@ -43,13 +43,16 @@ class PulseEndpoint : public AudioEndpoint {
   const std::string& SinkName() const { return sink_; }
   const std::string& SourceName() const { return source_; }
 
+  // The connection, for the sound effects that share it.
+  pa_context* Context() const { return context_; }
+  // Runs the main loop until the operation is done or the time is up.
+  bool Finish(pa_operation* op);
+
   struct Impl;
 
  private:
   explicit PulseEndpoint(int timeoutMs);
   bool Connect();
-  // Runs the main loop until the operation is done or the time is up.
-  bool Finish(pa_operation* op);
   bool FindEndpoints(const PulseTarget& target);
 
   pa_mainloop* loop_ = nullptr;

@@ -9,7 +9,7 @@ packages=(
   libglib2.0-dev gsettings-desktop-schemas libx11-dev libxcb1-dev libxcb-res0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libpulse-dev pulseaudio pulseaudio-utils
+  libpulse-dev pulseaudio pulseaudio-utils swh-plugins
   xvfb xauth
   fonts-noto-core fonts-noto-cjk
 )
