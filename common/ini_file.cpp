@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/ascii_text.h"
 #include "common/atomic_file.h"
 
 namespace fs = std::filesystem;
@@ -19,14 +20,7 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return ascii::EqualsIgnoringCase(a, b); }
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;

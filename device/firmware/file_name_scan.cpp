@@ -132,6 +132,7 @@ FileNameScan ScanFileName(std::string_view pattern, std::string_view name) {
     return scan;  // a conversion no firmware pattern uses
   }
   scan.complete = true;
+  scan.consumed = n;
   return scan;
 }
 

@@ -16,6 +16,8 @@ struct FileNameScan {
   std::vector<unsigned long> values;
   // The whole pattern matched up to its end.
   bool complete = false;
+  // How many characters of the name the scan read (what follows a complete match is unread).
+  std::size_t consumed = 0;
   std::size_t Assigned() const { return values.size(); }
 };
 

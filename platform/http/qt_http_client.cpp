@@ -1,0 +1,149 @@
+#include "platform/http/qt_http_client.h"
+
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+
+namespace platform {
+namespace {
+
+class QtHttpTransfer : public HttpTransfer {
+ public:
+  QtHttpTransfer(QNetworkAccessManager& manager, const std::string& userAgent)
+      : manager_(manager), userAgent_(userAgent) {}
+  ~QtHttpTransfer() override { Stop(); }
+
+  void Start(const std::string& url, Handlers handlers) override {
+    Stop();
+    handlers_ = std::move(handlers);
+    outcome_ = {};
+    headersSeen_ = false;
+    QNetworkRequest request(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(userAgent_));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(QtHttpClient::kInactivityLimitMs);
+    QNetworkReply* reply = manager_.get(request);
+    reply_ = reply;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, reply] {
+      if (reply == reply_) Headers();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, reply] {
+      if (reply == reply_) Read();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [this, reply](qint64 received, qint64 total) {
+                       if (reply == reply_ && handlers_.onProgress)
+                         handlers_.onProgress(std::uint64_t(received), total);
+                     });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
+      if (reply == reply_) Finished();
+    });
+  }
+
+  void Stop() override {
+    if (!reply_) return;
+    QNetworkReply* reply = reply_;
+    reply_ = nullptr;
+    reply->disconnect();
+    reply->abort();
+    manager_.clearConnectionCache();
+    reply->deleteLater();
+  }
+
+  bool Running() const override { return reply_ != nullptr; }
+
+ private:
+  // Only a success status carries a body we want; redirects were followed already.
+  bool StatusOk() const {
+    const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
+  }
+
+  void Headers() {
+    if (headersSeen_ || !StatusOk()) return;
+    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid()) {
+      // Metadata may come in steps; only a reply with its status decided counts.
+      if (!reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return;
+    }
+    headersSeen_ = true;
+    outcome_.announced = length.isValid() ? length.toLongLong() : -1;
+    if (handlers_.onHeaders && !handlers_.onHeaders(outcome_.announced)) Fail("refused size");
+  }
+
+  void Read() {
+    if (!StatusOk()) return;
+    Headers();
+    while (reply_ && reply_->bytesAvailable() > 0) {
+      const QByteArray piece = reply_->read(64 * 1024);
+      outcome_.received += std::uint64_t(piece.size());
+      if (handlers_.onData &&
+          !handlers_.onData(std::string_view(piece.constData(), std::size_t(piece.size())))) {
+        Fail("refused data");
+        return;
+      }
+    }
+  }
+
+  void Finished() {
+    if (reply_->error() == QNetworkReply::NoError && StatusOk()) Read();
+    if (!reply_) return;  // stopped from inside a handler
+    QNetworkReply* reply = reply_;
+    outcome_.finalUrl = reply->url().toString(QUrl::FullyEncoded).toStdString();
+    outcome_.ok = reply->error() == QNetworkReply::NoError && StatusOk();
+    if (!outcome_.ok) {
+      const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+      outcome_.error = reply->error() != QNetworkReply::NoError
+                           ? reply->errorString().toStdString()
+                           : "HTTP status " + std::to_string(status);
+    }
+    End();
+  }
+
+  // A handler refused the transfer: it ends as failed, its end still reported.
+  void Fail(const char* why) {
+    QNetworkReply* reply = reply_;
+    reply->disconnect();
+    reply->abort();
+    // An aborted reply's connection must not serve the next transfer: Qt may hand it a
+    // connection that is still closing, which fails that transfer.
+    manager_.clearConnectionCache();
+    outcome_.ok = false;
+    outcome_.error = why;
+    outcome_.finalUrl = reply->url().toString(QUrl::FullyEncoded).toStdString();
+    End();
+  }
+
+  void End() {
+    QNetworkReply* reply = reply_;
+    reply_ = nullptr;
+    reply->disconnect();
+    reply->deleteLater();
+    // The handler may start the next transfer on this object.
+    Handlers handlers = std::move(handlers_);
+    const HttpOutcome outcome = outcome_;
+    if (handlers.onFinished) handlers.onFinished(outcome);
+  }
+
+  QNetworkAccessManager& manager_;
+  const std::string& userAgent_;
+  Handlers handlers_;
+  HttpOutcome outcome_;
+  bool headersSeen_ = false;
+  QNetworkReply* reply_ = nullptr;
+};
+
+}  // namespace
+
+QtHttpClient::QtHttpClient(std::string userAgent) : userAgent_(std::move(userAgent)) {
+  manager_.setProxy(QNetworkProxy::NoProxy);
+}
+
+std::unique_ptr<HttpTransfer> QtHttpClient::NewTransfer() {
+  return std::make_unique<QtHttpTransfer>(manager_, userAgent_);
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#include "sim/update_server/update_signing.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace sim {
+namespace {
+
+struct PkeyFree {
+  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+struct MdCtxFree {
+  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
+
+std::unique_ptr<EVP_PKEY, PkeyFree> KeyOf(const SigningSeed& seed) {
+  std::unique_ptr<EVP_PKEY, PkeyFree> key(
+      EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, seed.data(), seed.size()));
+  if (!key) throw std::runtime_error("no Ed25519 key");
+  return key;
+}
+
+}  // namespace
+
+SigningSeed EmulatedServerSeed() { return SeedFrom(0x5A454E54); }
+
+SigningSeed SeedFrom(std::uint32_t number) {
+  SigningSeed seed{};
+  for (std::size_t i = 0; i < seed.size(); ++i) {
+    number = number * 1664525u + 1013904223u;
+    seed[i] = std::uint8_t(number >> 24);
+  }
+  return seed;
+}
+
+std::string PublicKeyHex(const SigningSeed& seed) {
+  auto key = KeyOf(seed);
+  unsigned char raw[32];
+  std::size_t size = sizeof raw;
+  if (EVP_PKEY_get_raw_public_key(key.get(), raw, &size) != 1 || size != sizeof raw)
+    throw std::runtime_error("no Ed25519 public key");
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char b : raw) {
+    hex += kHex[b >> 4];
+    hex += kHex[b & 15];
+  }
+  return hex;
+}
+
+std::string Sign(const SigningSeed& seed, std::string_view data) {
+  auto key = KeyOf(seed);
+  std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+  std::string signature(64, '\0');
+  std::size_t size = signature.size();
+  if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
+      EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size,
+                     reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1)
+    throw std::runtime_error("Ed25519 signing failed");
+  signature.resize(size);
+  return signature;
+}
+
+}  // namespace sim

@@ -1,0 +1,53 @@
+#include "update/installer_launch.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace update {
+
+std::vector<std::string> InstallerArguments(const std::filesystem::path& installer,
+                                            const std::filesystem::path& prefix) {
+  return {installer.string(), "--prefix=" + prefix.string(), "--skip-license",
+          "--exclude-subdir"};
+}
+
+std::vector<std::string> InstallerCommand(const std::filesystem::path& installer,
+                                          const std::filesystem::path& prefix) {
+  std::vector<std::string> command = InstallerArguments(installer, prefix);
+  if (::access(prefix.c_str(), W_OK) != 0) command.insert(command.begin(), "pkexec");
+  return command;
+}
+
+int InstallerLaunch::Run(const std::vector<std::string>& command) {
+  if (command.empty()) return kFailed;
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  pid_t pid = -1;
+  // The installer path is absolute; "pkexec" is looked up on PATH.
+  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return kFailed;
+
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) return kFailed;
+    if (pump_.Terminating()) return kAppEnding;  // the installer goes on without us
+    pump_.Sleep(kWaitStepMs);
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kEnded : kFailed;
+}
+
+}  // namespace update

@@ -1,0 +1,61 @@
+#include "update/installer_signature.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+#include "common/atomic_file.h"
+
+namespace update {
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+struct PkeyFree {
+  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+struct MdCtxFree {
+  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
+
+}  // namespace
+
+std::optional<PublicKey> ParsePublicKey(std::string_view hex) {
+  PublicKey key{};
+  if (hex.size() != key.size() * 2) return std::nullopt;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const int hi = HexDigit(hex[2 * i]);
+    const int lo = HexDigit(hex[2 * i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    key[i] = std::uint8_t(hi * 16 + lo);
+  }
+  return key;
+}
+
+bool VerifySignature(const PublicKey& key, std::string_view data, std::string_view signature) {
+  if (signature.size() != 64) return false;
+  std::unique_ptr<EVP_PKEY, PkeyFree> pkey(
+      EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()));
+  if (!pkey) return false;
+  std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
+    return false;
+  return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()),
+                          signature.size(), reinterpret_cast<const unsigned char*>(data.data()),
+                          data.size()) == 1;
+}
+
+bool VerifyFileSignature(const PublicKey& key, const std::filesystem::path& file,
+                         const std::filesystem::path& signatureFile, std::size_t maxBytes) {
+  std::string data;
+  std::string signature;
+  return ReadWholeFile(signatureFile, signature, 1024) && ReadWholeFile(file, data, maxBytes) &&
+         VerifySignature(key, data, signature);
+}
+
+}  // namespace update

@@ -1,0 +1,30 @@
+#pragma once
+// The installer's detached signature: Ed25519 over the file's bytes, 64 bytes as they stand in
+// "<installer>.sig", checked against the update public key (32 bytes, written as 64 hexadecimal
+// digits in the settings).
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace update {
+
+using PublicKey = std::array<std::uint8_t, 32>;
+
+// The key the program trusts unless "UpdatePublicKey" names another.
+inline constexpr char kDefaultPublicKeyHex[] =
+    "7fd7578bbbadae6c8cb659644406a8c3b0a59f145dc76ebfa9a520b35058fdb2";
+
+// 64 hexadecimal digits, or nothing.
+std::optional<PublicKey> ParsePublicKey(std::string_view hex);
+
+// True only when `signature` is a valid Ed25519 signature of `data` by `key`.
+bool VerifySignature(const PublicKey& key, std::string_view data, std::string_view signature);
+
+// Reads both files (the installer up to `maxBytes`) and checks them.
+bool VerifyFileSignature(const PublicKey& key, const std::filesystem::path& file,
+                         const std::filesystem::path& signatureFile, std::size_t maxBytes);
+
+}  // namespace update

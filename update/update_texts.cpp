@@ -1,0 +1,45 @@
+#include "update/update_texts.h"
+
+#include "device/language_text.h"
+
+namespace update {
+namespace {
+
+const char16_t* EnglishText(int entry) {
+  switch (entry) {
+    case kOkText: return u"OK";
+    case kCancelText: return u"CANCEL";
+    case kBrowseText: return u"BROWSE";
+    case kPathLocalText: return u"PATH(LOCAL)";
+    case kUpdateTitleText: return u"UPDATE";
+    case kCloseText: return u"CLOSE";
+    case kOnlineUpdateText: return u"Online update";
+    case kDataDownloadingText: return u"Data download ...";
+    case kDataDownloadFailedText: return u"Data download failed!";
+    case kDataDownloadTitleText: return u"Data download";
+    case kUpdateButtonText: return u"UPDATE";
+    case kDownloadButtonText: return u"DOWNLOAD";
+    case kKeepOnlineHintText: return u"Do not power off and plug in the device and keep it online!";
+    case kInstallQuestionText:
+      return u"Install the new AP, the old AP will be overwritten and reply to the initial "
+             u"settings, whether to continue?";
+    case kDataDownloadCompleteText: return u"Data download is complete.";
+    case kStartInstallerText: return u"Start the installer\u2026";
+    case kSetupStartsText: return u"Setup starts up.";
+    case kSetupFailedText: return u"Setup failed to start!";
+    case kCheckUpdatesText: return u"Check for online updates";
+    case kConnectingText: return u"Internet connection ...";
+    case kConnectionFailedText: return u"Internet connection failed!";
+    default: return u"";
+  }
+}
+
+}  // namespace
+
+std::u16string UpdateText(int entry) {
+  std::u16string text = device::LanguageText(entry);
+  if (text.empty()) text = EnglishText(entry);
+  return text;
+}
+
+}  // namespace update
