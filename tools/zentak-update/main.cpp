@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/device_classes.h"
-#include "app/driver_link/driver_link.h"
+#include "driver_link/driver_link.h"
 #include "common/paths.h"
 #include "device/firmware/firmware_updater.h"
 #include "platform/http/qt_http_client.h"
