@@ -10,11 +10,13 @@
 namespace app {
 
 std::vector<DeviceFactory> SupportedDeviceClasses(
-    driver_link::DriverLink* driverLink, std::shared_ptr<platform::PointerSettings> pointer) {
+    driver_link::DriverLink* driverLink, std::shared_ptr<platform::PointerSettings> pointer,
+    mouse::TClassDeviceVykMouse::MacroAdopter adoptMacro) {
   std::vector<DeviceFactory> classes;
-  classes.push_back([pointer](const device::DeviceEnvironment& environment) {
+  classes.push_back([pointer, adoptMacro](const device::DeviceEnvironment& environment) {
     return std::make_unique<mouse::TClassDeviceVykMouse>(
-        environment, mouse::TClassDeviceVykMouse::Services{.pointer = pointer});
+        environment,
+        mouse::TClassDeviceVykMouse::Services{.pointer = pointer, .adoptMacro = adoptMacro});
   });
   if (driverLink)
     classes.push_back([driverLink](const device::DeviceEnvironment& environment) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/device_manager.h"
+#include "device/mouse/vyk_mouse_device.h"
 #include "platform/pointer/pointer_settings.h"
 
 namespace sim {
@@ -16,10 +17,13 @@ class DriverLink;
 namespace app {
 
 // The headset reaches its hardware through the audio driver link; without a link it is left out.
-// The mouse applies its profile's pointer settings to `pointer`, by default the desktop's own.
+// The mouse applies its profile's pointer settings to `pointer`, by default the desktop's own, and
+// hands the macros it finds on the device to `adoptMacro` (the macro window's library), by
+// default to a library of its own.
 std::vector<DeviceFactory> SupportedDeviceClasses(
     driver_link::DriverLink* driverLink = nullptr,
-    std::shared_ptr<platform::PointerSettings> pointer = nullptr);
+    std::shared_ptr<platform::PointerSettings> pointer = nullptr,
+    mouse::TClassDeviceVykMouse::MacroAdopter adoptMacro = nullptr);
 
 // Pointer settings for "Simulate": kept in memory, so an emulated mouse never changes the pointer
 // of the desktop the user is working on.

@@ -15,6 +15,7 @@
 #include "app/tray_only_window.h"
 #include "common/paths.h"
 #include "driver_link/driver_link.h"
+#include "macro/window/macro_window.h"
 #include "platform/hid/linux_hid_controller.h"
 #include "platform/qt_pump.h"
 #include "platform/termination_signals.h"
@@ -49,15 +50,22 @@ int Run(int argc, char** argv) {
   languages.InstallAsLanguageText();
 
   app::TrayOnlyWindow window;
+  // The button-function window, made once after the main window and reused for every run. The
+  // mouse hands it the macros it finds on the device, so that an open manager follows.
+  macro::MacroWindow macroWindow(window, &pump);
   std::unique_ptr<platform::HidController> hid = MakeHidController(pump, words.simulate);
   driver_link::DriverLink driverLink(pump);
   app::LifecycleHooks hooks;
+  hooks.removeInputHooks = [&] { macroWindow.RemoveInputHooks(); };
   hooks.startDriverLink = [&] { driverLink.StartDriverLink(); };
   hooks.stopDriverLink = [&] { driverLink.StopDriverLink(); };
   app::Application program(pump, *hid, window, window,
                            app::SupportedDeviceClasses(
-                               &driverLink, words.simulate ? app::SimulatedPointerSettings()
-                                                           : nullptr),
+                               &driverLink,
+                               words.simulate ? app::SimulatedPointerSettings() : nullptr,
+                               [&](macro::FunctionRecord& button) {
+                                 macroWindow.AdoptDeviceMacro(button);
+                               }),
                            words,
                            std::move(hooks));
   window.SetActions({

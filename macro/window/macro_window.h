@@ -64,6 +64,11 @@ class MacroWindow : public QDialog,
 
   // A macro read from the mouse: the library takes it over and an open window follows.
   void AdoptDeviceMacro(FunctionRecord& button) { library_.AdoptDeviceMacro(button); }
+  // Closing the program: a running recording ends and no input is watched any more.
+  void RemoveInputHooks() {
+    editor_.StopRecording();
+    editor_.SetHookWishes(false, false);
+  }
 
   void SetSkinFolder(std::filesystem::path folder) { skinFolder_ = std::move(folder); }
   void SetFileDialogs(MacroFileDialogs dialogs) { dialogs_ = std::move(dialogs); }
