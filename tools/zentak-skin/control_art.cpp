@@ -117,8 +117,19 @@ void Check(QPainter& p, const Style& s, const ArtControl& c, PictureState state)
   }
 }
 
-void Tab(QPainter& p, const Style& s, const QRect& rect, PictureState state) {
+void Tab(QPainter& p, const Style& s, const QRect& rect, PictureState state, bool side) {
   const QRectF r = Inset(rect, 0.5);
+  if (side) {
+    // A tab of a vertical list: the accent bar stands on its left edge.
+    if (state == PictureState::kOver) {
+      RoundedBox(p, r, s.controlRadius, s.hover, QColor());
+      p.fillRect(QRectF(rect.left(), rect.top() + 8, 2, rect.height() - 16), s.AccentAlpha(0.5));
+    } else if (state == PictureState::kDown) {
+      RoundedBox(p, r, s.controlRadius, s.control, s.controlBorder);
+      p.fillRect(QRectF(rect.left(), rect.top() + 6, 3, rect.height() - 12), s.accent);
+    }
+    return;
+  }
   QPainterPath top;
   top.addRoundedRect(r.adjusted(0, 0, 0, s.controlRadius), s.controlRadius, s.controlRadius);
   QPainterPath clip;
@@ -287,7 +298,7 @@ void DrawControl(QPainter& p, const Style& s, const ArtControl& c, PictureState 
   } else if (k == "check") {
     Check(p, s, c, state);
   } else if (k == "tab" || k == "funcbar") {
-    Tab(p, s, c.rect, state);
+    Tab(p, s, c.rect, state, c.Has("side"));
   } else if (k == "swatch") {
     Swatch(p, s, c, state);
   } else if (k == "slider") {

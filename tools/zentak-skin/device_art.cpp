@@ -113,7 +113,7 @@ void DrawMouse(QPainter& p, const Style& style, const QRectF& area, int highligh
   p.setPen(Qt::NoPen);
   DrawGlyph(p, "logo", QRectF(86, 196, 28, 28), style.AccentAlpha(0.9));
   p.setPen(QPen(style.AccentAlpha(0.55), 3, Qt::SolidLine, Qt::RoundCap));
-  p.drawArc(QRectF(52, 200, 96, 64), 200 * 16, 140 * 16);
+  p.drawArc(QRectF(62, 192, 76, 52), 215 * 16, 110 * 16);
   p.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <cmath>
+#include <utility>
 
 namespace skin_tool {
 namespace {
@@ -201,6 +202,56 @@ bool DrawGlyph(QPainter& p, std::string_view name, const QRectF& box, const QCol
     p.drawLine(QPointF(7, 10), QPointF(10, 12.5));
     p.drawLine(QPointF(10, 12.5), QPointF(7, 15));
     p.drawLine(QPointF(12, 15), QPointF(17, 15));
+  } else if (name == "effect-off") {
+    p.drawEllipse(QPointF(12, 12), 7, 7);
+    p.drawLine(QPointF(7, 17), QPointF(17, 7));
+  } else if (name == "effect-lit") {
+    QPainterPath sun;
+    sun.addEllipse(QPointF(12, 12), 4.5, 4.5);
+    fill(sun);
+    for (int i = 0; i < 8; ++i) {
+      p.save();
+      p.translate(12, 12);
+      p.rotate(45.0 * i);
+      p.drawLine(QPointF(0, -7.5), QPointF(0, -10));
+      p.restore();
+    }
+  } else if (name == "effect-breath") {
+    QPainterPath wave;
+    wave.moveTo(2, 16);
+    wave.cubicTo(6, 16, 7, 6, 12, 6);
+    wave.cubicTo(17, 6, 18, 16, 22, 16);
+    p.drawPath(wave);
+  } else if (name == "effect-blink") {
+    QPainterPath blocks;
+    for (int i = 0; i < 3; ++i) blocks.addRoundedRect(QRectF(3 + i * 7, 8, 4, 8), 1, 1);
+    fill(blocks);
+  } else if (name == "effect-pulse") {
+    QPainterPath beat;
+    beat.moveTo(2, 13);
+    beat.lineTo(8, 13);
+    beat.lineTo(10, 7);
+    beat.lineTo(13, 19);
+    beat.lineTo(15, 11);
+    beat.lineTo(16.5, 13);
+    beat.lineTo(22, 13);
+    p.drawPath(beat);
+  } else if (name.substr(0, 3) == "ch-") {
+    // A listener seen from above with the eight speakers around; this channel's speaker is lit.
+    static constexpr std::pair<std::string_view, double> kAngles[] = {
+        {"ch-lb", 215}, {"ch-ls", 270}, {"ch-l", 330}, {"ch-c", 0},
+        {"ch-sub", 180}, {"ch-r", 30},  {"ch-rs", 90}, {"ch-rb", 145}};
+    p.setPen(QPen(colour, 1.2));
+    p.drawEllipse(QPointF(12, 12), 2.5, 2.5);
+    for (const auto& [channel, angle] : kAngles) {
+      const double a = angle * 3.14159265358979 / 180.0;
+      const double r = channel == "ch-sub" ? 6.5 : 9.0;
+      const QPointF at(12 + r * std::sin(a), 12 - r * std::cos(a));
+      QPainterPath dot;
+      const bool lit = channel == name;
+      dot.addEllipse(at, lit ? 2.6 : 1.3, lit ? 2.6 : 1.3);
+      fill(dot);
+    }
   } else {
     known = false;
   }

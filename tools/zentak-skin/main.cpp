@@ -2,6 +2,7 @@
 //   zentak-skin generate SOURCES SKIN_FOLDER [PROGRAM_FOLDER] --style STYLE.ini
 //   zentak-skin check [SKIN_FOLDER]
 //   zentak-skin render FILE.ini [--state normal|over|down|disable] [--out FILE.png] [--labels]
+//   zentak-skin mouse-areas X Y WIDTH HEIGHT   (hover areas of the mouse picture's buttons)
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/zentak-skin/device_art.h"
 #include "tools/zentak-skin/skin_check.h"
 #include "tools/zentak-skin/skin_generator.h"
 #include "tools/zentak-skin/skin_render.h"
@@ -24,7 +26,8 @@ int Usage() {
                "  zentak-skin check [SKIN_FOLDER]\n"
                "  zentak-skin render FILE.ini [--state normal|over|down|disable] [--out FILE.png] "
                "[--labels]\n"
-               "  zentak-skin generate SOURCES SKIN_FOLDER [PROGRAM_FOLDER] --style STYLE.ini\n";
+               "  zentak-skin generate SOURCES SKIN_FOLDER [PROGRAM_FOLDER] --style STYLE.ini\n"
+               "  zentak-skin mouse-areas X Y WIDTH HEIGHT\n";
   return 2;
 }
 
@@ -75,6 +78,19 @@ int Render(const std::vector<std::string>& args) {
   return 0;
 }
 
+// Prints the hover-area lines of the sixteen mouse buttons for a mouse picture drawn at the given
+// rectangle, ready to paste into a skin file.
+int MouseAreas(const std::vector<std::string>& args) {
+  if (args.size() != 4) return Usage();
+  const QRectF area(std::stoi(args[0]), std::stoi(args[1]), std::stoi(args[2]), std::stoi(args[3]));
+  for (int j = 1; j <= skin_tool::kMouseButtonCount; ++j) {
+    const QRect r = skin_tool::MouseButtonBounds(area, j).toAlignedRect();
+    std::cout << "Ext Btn" << j << ", hotspot " << r.x() << "," << r.y() << "," << r.width() << ","
+              << r.height() << "\n";
+  }
+  return 0;
+}
+
 int Generate(const std::vector<std::string>& args) {
   skin_tool::GenerateRequest request;
   std::vector<std::string> folders;
@@ -110,5 +126,6 @@ int main(int argc, char** argv) {
   if (command == "check") return Check(args, argv[0]);
   if (command == "render") return Render(args);
   if (command == "generate") return Generate(args);
+  if (command == "mouse-areas") return MouseAreas(args);
   return Usage();
 }

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -52,6 +53,7 @@ std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
   return files;
 }
 
+// The shipped set as the build generated it ("skins" and the tray icons in the program folder).
 class SkinToolTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -59,18 +61,19 @@ class SkinToolTest : public ::testing::Test {
     static char name[] = "skin_tool_test";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) app_ = new QGuiApplication(argc, argv);
-    set_ = TempFolder("set");
-    program_ = TempFolder("program");
-    GenerateShippedSet(set_, program_);
+    const char* bin = std::getenv("ZENTAK_BIN_DIR");
+    program_ = bin ? fs::path(bin) : fs::current_path();
+    set_ = program_ / "skins";
   }
   static inline QGuiApplication* app_ = nullptr;
   static inline fs::path set_, program_;
 };
 
 TEST_F(SkinToolTest, GeneratingTwiceGivesTheSameBytes) {
-  const fs::path again = TempFolder("again");
+  const fs::path once = TempFolder("once"), again = TempFolder("again");
+  GenerateShippedSet(once, TempFolder("program_once"));
   GenerateShippedSet(again, TempFolder("program_again"));
-  const auto first = FolderBytes(set_), second = FolderBytes(again);
+  const auto first = FolderBytes(once), second = FolderBytes(again);
   ASSERT_FALSE(first.empty());
   ASSERT_EQ(first.size(), second.size());
   for (const auto& [file, bytes] : first) {
@@ -83,7 +86,7 @@ TEST_F(SkinToolTest, GeneratingTwiceGivesTheSameBytes) {
 TEST_F(SkinToolTest, StatePicturesAre24BitAndTheSizeOfNormalAndMasksAreWhiteOutside) {
   for (const std::string& file : skin::SkinFiles()) {
     std::string text;
-    if (!ReadWholeFile(set_ / file, text, 1u << 20)) continue;  // the check test names missing files
+    ASSERT_TRUE(ReadWholeFile(set_ / file, text, 1u << 20)) << file;
     const skin::SkinIni ini = skin::ParseSkinIni(text);
     const QImage normal(QString::fromStdString((set_ / ini.normal).string()));
     ASSERT_FALSE(normal.isNull()) << file;
