@@ -27,6 +27,8 @@ struct LightSyncRecord;
 
 namespace device {
 
+struct ColourRecord;
+
 // What a device object works with; the device manager hands it to every class it creates.
 struct DeviceEnvironment {
   platform::HidController& hid;
@@ -108,6 +110,9 @@ class TClassDevice {
   virtual void OnWindowCommand() {}
   // None ends a preview and restores the device's own lighting.
   virtual void ApplyLightSync(const LightSyncRecord* settings, bool permanent) {}
+  // Shows the record's colour at the record's lighting target at once, without storing it (the
+  // colour window's live preview).
+  virtual void PreviewColour(const ColourRecord& record) {}
   virtual bool IsSupported() const { return supportFlag; }
   virtual bool JoinsLightSync() const { return true; }
   virtual bool HasSmartKeyMenu() const { return false; }

@@ -3,6 +3,7 @@
 // the update window, the lighting synchronisation page and the program watcher. The main window
 // implements it; until it exists the program runs with NullMainWindowPort, tests with a recording
 // stand-in.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -75,6 +76,14 @@ class MainWindowPort {
   virtual std::string ChooseFirmwareFile(const std::string& filter,
                                          const std::string& defaultExtension) {
     return {};
+  }
+  // The colour window for a lighting colour of the current device's pages (0x00BBGGRR), previewed
+  // on the device at `target` while the user chooses. `specialChosen`, when given, is the page's
+  // special choice that the ninth user colour stands for. True when the colour or the special
+  // choice changed; without a window nothing changes.
+  virtual bool ChooseColor(std::uint32_t& colour, std::uint32_t target,
+                           std::uint8_t* specialChosen = nullptr) {
+    return false;
   }
 };
 

@@ -1,0 +1,367 @@
+#include "profile/colour_window.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <cstdio>
+#include <limits>
+
+#include "common/paths.h"
+#include "common/utf16.h"
+#include "device/class_device.h"
+#include "device/language_text.h"
+#include "skin/qt/colour_field.h"
+#include "skin/qt/embed_control.h"
+#include "skin/qt/skin_view.h"
+
+namespace profile {
+
+namespace colour_controls {
+
+std::string StandardColourName(int index) {
+  return "[" + std::to_string(index / 8) + "][" + std::to_string(index % 8) + "]";
+}
+
+std::string UserColourName(int slot) { return "UserDef" + std::to_string(slot + 1); }
+
+}  // namespace colour_controls
+
+namespace {
+
+namespace names = colour_controls;
+
+constexpr int kTitleText = 124;   // "COLOR CONTROL"
+constexpr int kOkText = 80;       // "OK"
+constexpr int kCancelText = 82;   // "CANCEL"
+constexpr int kPreviewDelayMs = 100;
+constexpr skin::Colour kTitleRed = 0x0000FF;
+
+int Channel(std::uint32_t colour, int channel) { return int(colour >> (8 * channel) & 0xFF); }
+
+std::uint32_t WithChannel(std::uint32_t colour, int channel, int value) {
+  const int shift = 8 * channel;
+  return (colour & ~(0xFFu << shift)) | std::uint32_t(value & 0xFF) << shift;
+}
+
+bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (name == n) return true;
+  return false;
+}
+
+}  // namespace
+
+ColourWindow::ColourWindow(QWidget* owner, platform::Pump& pump, std::filesystem::path skinFolder)
+    : owner_(owner), pump_(pump), skinFolder_(std::move(skinFolder)) {
+  ctrlHeld_ = [] { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; };
+}
+
+ColourWindow::~ColourWindow() { ReleaseRun(); }
+
+QLineEdit* ColourWindow::ChannelEdit(int channel) const { return edits_[channel]; }
+
+int ColourWindow::Run(device::TClassDevice* device, const std::string& skinFile,
+                      const std::filesystem::path& colourFile, device::ColourRecord& record) {
+  if (window_) return 2;  // already open: a nested run would share the state
+  device_ = device;
+  state_ = record;
+  colours_.Load(colourFile);
+  result_ = 0;
+
+  window_ = new QWidget(owner_, Qt::Dialog | Qt::FramelessWindowHint);
+  window_->setWindowModality(Qt::ApplicationModal);
+  skin_ = skin::CreateSkin(skinFolder_, skinFile, window_, nullptr,
+                           [this](skin::TSkin& s, skin::TSkinButton& b) { OnClick(s, b); }, 0, 0,
+                           &pump_);
+  if (!skin_) {
+    ReleaseRun();
+    return 2;
+  }
+  SetUpSkin();
+  const skin::Bitmap& composite = skin_->Composite();
+  window_->resize(composite.Width(), composite.Height());
+  if (owner_) {
+    const QRect o = owner_->window()->geometry();
+    window_->move(o.center() - QPoint(composite.Width() / 2, composite.Height() / 2));
+  }
+
+  // The user colour that holds the current colour is pressed (the ninth for the special choice).
+  if (SpecialChosen()) {
+    pressedSlot_ = kUserColourSlots - 1;
+  } else {
+    pressedSlot_ = -1;
+    for (int slot = 0; slot < kUserColourSlots && pressedSlot_ < 0; ++slot)
+      if (!colours_.IsEmpty(slot) && std::uint32_t(colours_.Entry(slot)) == Current())
+        pressedSlot_ = slot;
+  }
+  PressUserColour(pressedSlot_);
+  UpdateAppendEnabled();
+  Refresh(true);
+  Preview();
+
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+  if (shown_) pump_.Post(shown_);
+  pump_.WaitFor([this] { return result_ != 0 || !window_ || !window_->isVisible(); },
+                std::numeric_limits<platform::Tick>::max());
+  const bool ok = result_ == 1;
+  if (ok) {
+    colours_.Save(colourFile);
+    record = state_;
+  } else if (device_) {
+    device_->PreviewColour(record);  // the colour from before the window opened
+  }
+  ReleaseRun();
+  return ok ? 1 : 2;
+}
+
+void ColourWindow::SetUpSkin() {
+  using skin::CaptionStyle;
+  skin::TSkin& s = *skin_;
+  s.SetCaptionStyle(names::kTitle, device::LanguageText(kTitleText),
+                    CaptionStyle::WithFont({18, skin::kBold, kTitleRed}));
+  for (const char* ok : {names::kOk, names::kOkAliases[0], names::kOkAliases[1]})
+    s.SetCaption(ok, device::LanguageText(kOkText));
+  s.SetCaption(names::kCancel, device::LanguageText(kCancelText));
+  s.MakeToggle({names::kStandardMode, names::kCustomMode}, 0);
+  for (int i = 0; i < device::kStandardColourCount; ++i) {
+    const std::string name = names::StandardColourName(i);
+    s.MakeSwatch(name, false);
+    s.SetSwatchColor(name, device::StandardColour(i), false);
+  }
+  for (int channel = 0; channel < 3; ++channel)
+    s.MakeSlider(names::kChannels[channel], 0, 255, 0, false, true, false, {});
+  for (int slot = 0; slot < kUserColourSlots; ++slot) s.MakeSwatch(names::UserColourName(slot), false);
+  s.MakeSwatch(names::kCurrent, false);
+  s.SetEnabled(names::kCurrent, false);
+  s.SetEnabled(names::kRgbText, false);
+  for (const char* effect : names::kEffectControls) s.SetEnabled(effect, false);
+
+  auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")),
+                                                 window_);
+  for (int channel = 0; channel < 3; ++channel) {
+    auto* edit = new QLineEdit(window_);
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setMaxLength(3);
+    edit->setValidator(digits);
+    edit->setFrame(false);
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    QObject::connect(edit, &QLineEdit::textChanged, [this, channel] { OnEditChanged(channel); });
+    skin::EmbedControl(window_, skin_.get(), names::kChannelEdits[channel], edit, false);
+    edits_[channel] = edit;
+  }
+  field_ = new skin::ColourField(window_);
+  field_->SetChangeHandler([this](skin::Colour c) { OnFieldChanged(c); });
+  auto placeOn = [&](const char* name, QWidget* w) {
+    if (skin::TSkinButton* b = s.FindButton(name)) {
+      const skin::Rect r = b->skinRect;
+      w->setGeometry(r.left, r.top, r.Width(), r.Height());
+      s.SetEnabled(name, false);
+      w->show();
+      w->raise();
+    } else {
+      w->hide();
+    }
+  };
+  placeOn(names::kField, field_);
+  placeOn(names::kFieldBar, field_->TrackBar());
+}
+
+void ColourWindow::OnClick(skin::TSkin&, skin::TSkinButton& button) {
+  const std::string& name = button.name;
+  if (IsOneOf(name, {names::kOk, names::kOkAliases[0], names::kOkAliases[1]})) return Close(true);
+  if (IsOneOf(name, {names::kCancel, names::kCancelAliases[0], names::kCancelAliases[1],
+                     names::kCancelAliases[2], names::kCancelAliases[3]}))
+    return Close(false);
+  if (name == names::kStandardMode || name == names::kCustomMode) {
+    state_.mode = name == names::kStandardMode ? device::ColourRecord::kStandardMode
+                                               : device::ColourRecord::kCustomMode;
+    Refresh(true);
+    Preview();
+    return;
+  }
+  for (int i = 0; i < device::kStandardColourCount; ++i)
+    if (name == names::StandardColourName(i)) {
+      state_.standardIndex = std::uint8_t(i);
+      Refresh(true);
+      Preview();
+      return;
+    }
+  for (int channel = 0; channel < 3; ++channel)
+    if (name == names::kChannels[channel]) return SetChannel(channel, button.sliderPosition);
+  for (int slot = 0; slot < kUserColourSlots; ++slot)
+    if (name == names::UserColourName(slot)) return OnUserColour(slot);
+  if (name == names::kAppend) OnAppend();
+}
+
+void ColourWindow::SetChannel(int channel, int value) {
+  // Channels edit the custom colour; it starts from the colour shown.
+  state_.customColour = WithChannel(Current(), channel, std::clamp(value, 0, 255));
+  Refresh(true);
+  Preview();
+}
+
+void ColourWindow::OnEditChanged(int channel) {
+  if (filling_ || !edits_[channel]) return;
+  bool isNumber = false;
+  int value = edits_[channel]->text().toInt(&isNumber);
+  value = isNumber ? std::clamp(value, 0, 255) : 0;
+  if (state_.mode != device::ColourRecord::kCustomMode || SpecialChosen()) return;
+  skin_->SetSliderPosition(names::kChannels[channel], value);
+  SetChannel(channel, value);
+}
+
+void ColourWindow::OnFieldChanged(skin::Colour colour) {
+  if (state_.mode != device::ColourRecord::kCustomMode || SpecialChosen()) return;
+  if ((colour & 0xFFFFFF) == Current()) return;
+  state_.customColour = colour & 0xFFFFFF;
+  Refresh(false);
+  // Dragging previews only once the pointer rests.
+  if (previewTimer_) pump_.StopTimer(previewTimer_);
+  previewTimer_ = pump_.StartTimer(kPreviewDelayMs, [this] {
+    previewTimer_ = 0;
+    Preview();
+  }, false);
+}
+
+void ColourWindow::OnUserColour(int slot) {
+  const bool special = state_.specialSlot != 0;
+  const bool specialSlot = special && slot == kUserColourSlots - 1;
+  bool stored = false;
+  if (ctrlHeld_ && ctrlHeld_() && !specialSlot) {
+    colours_.SetEntry(slot, std::int32_t(Current()));
+    stored = true;
+  }
+  if (special) state_.specialChosen = specialSlot ? 1 : 0;
+  PressUserColour(slot);
+  UpdateAppendEnabled();
+  if (!specialSlot) {
+    state_.mode = device::ColourRecord::kCustomMode;
+    state_.customColour = colours_.Shown(slot);
+  }
+  Refresh(true);
+  if (!stored) Preview();
+}
+
+void ColourWindow::OnAppend() {
+  const int lastUsable = state_.specialSlot ? kUserColourSlots - 1 : kUserColourSlots;
+  if (pressedSlot_ >= 0 && pressedSlot_ < lastUsable) {
+    colours_.SetEntry(pressedSlot_, std::int32_t(Current()));
+  } else {
+    int empty = -1;
+    for (int slot = 0; slot < lastUsable && empty < 0; ++slot)
+      if (colours_.IsEmpty(slot)) empty = slot;
+    if (empty < 0) {
+      skin_->SetEnabled(names::kAppend, false);
+    } else {
+      colours_.SetEntry(empty, std::int32_t(Current()));
+      PressUserColour(empty);
+    }
+  }
+  Refresh(false);
+}
+
+void ColourWindow::PressUserColour(int slot) {
+  pressedSlot_ = slot;
+  for (int i = 0; i < kUserColourSlots; ++i)
+    skin_->SetChecked(names::UserColourName(i), i == slot);
+}
+
+void ColourWindow::UpdateAppendEnabled() {
+  const bool ninthIsSpecial = state_.specialSlot && pressedSlot_ == kUserColourSlots - 1;
+  bool room = pressedSlot_ >= 0;
+  for (int slot = 0; slot < kUserColourSlots && !room; ++slot)
+    room = colours_.IsEmpty(slot) && !(state_.specialSlot && slot == kUserColourSlots - 1);
+  skin_->SetEnabled(names::kAppend, !ninthIsSpecial && room);
+}
+
+void ColourWindow::Refresh(bool moveField) {
+  skin::TSkin& s = *skin_;
+  const std::uint32_t colour = Current();
+  const bool special = SpecialChosen();
+  const bool custom = state_.mode == device::ColourRecord::kCustomMode;
+  filling_ = true;
+  for (int channel = 0; channel < 3; ++channel) {
+    const int value = Channel(colour, channel);
+    s.SetSliderPosition(names::kChannels[channel], value);
+    s.SetCaption(names::kChannelCaptions[channel], utf16::FromUtf8(std::to_string(value)));
+    if (edits_[channel]) {
+      edits_[channel]->setText(QString::number(value));
+      edits_[channel]->setEnabled(custom && !special);
+    }
+    s.SetEnabled({names::kChannels[channel], names::kChannelCaptions[channel]}, custom && !special);
+  }
+  filling_ = false;
+  char rgb[8];
+  std::snprintf(rgb, sizeof rgb, "%06X",
+                unsigned(Channel(colour, 0) << 16 | Channel(colour, 1) << 8 | Channel(colour, 2)));
+  s.SetCaption(names::kRgbText, std::u16string(rgb, rgb + 6));
+  s.SetSwatchColor(names::kCurrent, colour, false);
+  s.SetSwatchRainbow(names::kCurrent, special);
+  for (int slot = 0; slot < kUserColourSlots; ++slot) {
+    const std::string name = names::UserColourName(slot);
+    s.SetSwatchColor(name, colours_.Shown(slot), false);
+    s.SetSwatchRainbow(name, state_.specialSlot && slot == kUserColourSlots - 1);
+  }
+  if (field_) {
+    field_->setEnabled(custom && !special);
+    field_->TrackBar()->setEnabled(custom && !special);
+  }
+  if (moveField) {
+    if (field_) field_->SetColour(colour);
+    s.SetChecked(custom ? names::kCustomMode : names::kStandardMode, true);
+    s.SetChecked(custom ? names::kStandardMode : names::kCustomMode, false);
+    for (int i = 0; i < device::kStandardColourCount; ++i) {
+      const std::string name = names::StandardColourName(i);
+      s.SetChecked(name, !custom && i == state_.standardIndex);
+      s.SetEnabled(name, !custom);
+    }
+  }
+  s.RedrawAll();
+  s.Flush(false);
+}
+
+void ColourWindow::Preview() {
+  if (device_) device_->PreviewColour(state_);
+}
+
+void ColourWindow::Close(bool ok) {
+  if (result_ == 0) result_ = ok ? 1 : 2;
+}
+
+void ColourWindow::ReleaseRun() {
+  if (previewTimer_) pump_.StopTimer(previewTimer_);
+  previewTimer_ = 0;
+  skin_.reset();
+  if (window_) {
+    window_->hide();
+    delete window_;  // also its edits and the colour field
+  }
+  window_ = nullptr;
+  field_ = nullptr;
+  for (QLineEdit*& e : edits_) e = nullptr;
+  device_ = nullptr;
+  pressedSlot_ = -1;
+}
+
+bool ChooseColour(ColourWindow& window, device::TClassDevice* device, std::uint32_t& colour,
+                  std::uint32_t target, std::uint8_t* specialChosen) {
+  device::ColourRecord record = device::CustomColourRecord(colour, target);
+  if (specialChosen) {
+    record.specialSlot = 1;
+    record.specialChosen = *specialChosen ? 1 : 0;
+  }
+  if (window.Run(device, kColourSkin, paths::ConfigFile(kUserColourFile), record) != 1)
+    return false;
+  const std::uint32_t chosen = record.Colour();
+  bool changed = chosen != colour;
+  colour = chosen;
+  if (specialChosen) {
+    changed = changed || record.specialChosen != (*specialChosen ? 1 : 0);
+    *specialChosen = record.specialChosen;
+  }
+  return changed;
+}
+
+}  // namespace profile

@@ -1,0 +1,132 @@
+#pragma once
+// The colour window: a skinned modal pop-up with the standard colours, a free colour field with
+// its brightness bar, red, green and blue controls and nine user colours kept in
+// "config/customDefineColor.txt". Every colour the user moves to is previewed on the device at
+// once; OK keeps the choice and saves the user colours, cancel shows the device's colour from
+// before again. Created once and reused; the skin and the user colours exist only during a run.
+#include <QPointer>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "device/colour_record.h"
+#include "platform/pump.h"
+#include "profile/user_colours.h"
+#include "skin/skin.h"
+
+class QLineEdit;
+
+namespace device {
+class TClassDevice;
+}
+namespace skin {
+class ColourField;
+}
+
+namespace profile {
+
+// The skin files of the window.
+constexpr const char* kColourSkin = "skin_color_choice.ini";
+constexpr const char* kColourSkinEx = "skin_colorEx_choice.ini";
+
+// Element names of the colour skins.
+namespace colour_controls {
+constexpr const char* kTitle = "Caption Color Control";
+constexpr const char* kStandardMode = "standard color";
+constexpr const char* kCustomMode = "custom color";
+constexpr const char* kChannels[3] = {"red", "green", "blue"};
+constexpr const char* kChannelCaptions[3] = {"red_caption", "green_caption", "blue_caption"};
+constexpr const char* kChannelEdits[3] = {"red_edit", "green_edit", "blue_edit"};
+constexpr const char* kField = "color_select";
+constexpr const char* kFieldBar = "color_select_bar";
+constexpr const char* kCurrent = "current color";
+constexpr const char* kRgbText = "rgb_edit";
+constexpr const char* kAppend = "AppendToUser";
+constexpr const char* kOk = "BUTTON_OK";
+constexpr const char* kCancel = "BUTTON_CANCEL";
+// Other names that close the window the same way.
+constexpr const char* kOkAliases[] = {"OK", "Ok"};
+constexpr const char* kCancelAliases[] = {"Cancel", "Cancle", "Exit", "BUTTON_EXIT"};
+// Effect elements of pop-ups that edit more than a colour; this window keeps them disabled.
+constexpr const char* kEffectControls[] = {"Light Speed TrackBar", "Light Bright TrackBar",
+                                           "Direction Right", "Direction Left",
+                                           "Play Time UpDownBox", "Play Time Edit"};
+// "[row][column]" of standard colour i: eight a row, the last row five.
+std::string StandardColourName(int index);
+// "UserDef1" ... "UserDef9" for slot 0-8.
+std::string UserColourName(int slot);
+}  // namespace colour_controls
+
+constexpr int kUserColourSlots = 9;
+
+class ColourWindow {
+ public:
+  ColourWindow(QWidget* owner, platform::Pump& pump, std::filesystem::path skinFolder);
+  ~ColourWindow();
+  ColourWindow(const ColourWindow&) = delete;
+  ColourWindow& operator=(const ColourWindow&) = delete;
+
+  // Runs modally. `device` (may be null) previews; `record` is read and, on OK, written.
+  // 1 for OK; 2 for cancel or when the skin cannot be loaded.
+  int Run(device::TClassDevice* device, const std::string& skinFile,
+          const std::filesystem::path& colourFile, device::ColourRecord& record);
+
+  // ---- While a run is open (tests and the run's own handlers) ----
+  QWidget* Window() const { return window_; }
+  skin::TSkin* Skin() const { return skin_.get(); }
+  const device::ColourRecord& State() const { return state_; }
+  const UserColours& Colours() const { return colours_; }
+  QLineEdit* ChannelEdit(int channel) const;
+  skin::ColourField* Field() const { return field_; }
+  // Ends the run as OK or cancel.
+  void Close(bool ok);
+  // Called once the window shows, inside the modal loop (tests drive the window from here).
+  void SetShownHandler(std::function<void()> handler) { shown_ = std::move(handler); }
+  // Whether Ctrl is held at a click; the keyboard's state unless replaced.
+  void SetCtrlQuery(std::function<bool()> query) { ctrlHeld_ = std::move(query); }
+
+ private:
+  void SetUpSkin();
+  void OnClick(skin::TSkin& skin, skin::TSkinButton& button);
+  void OnUserColour(int slot);
+  void OnAppend();
+  void SetChannel(int channel, int value);
+  void OnEditChanged(int channel);
+  void OnFieldChanged(skin::Colour colour);
+  void Refresh(bool moveField);
+  void Preview();
+  void PressUserColour(int slot);
+  void UpdateAppendEnabled();
+  void ReleaseRun();
+  std::uint32_t Current() const { return state_.Colour(); }
+  bool SpecialChosen() const { return state_.specialSlot && state_.specialChosen; }
+
+  QPointer<QWidget> owner_;
+  platform::Pump& pump_;
+  std::filesystem::path skinFolder_;
+
+  QWidget* window_ = nullptr;
+  std::unique_ptr<skin::TSkin> skin_;
+  QLineEdit* edits_[3] = {};
+  skin::ColourField* field_ = nullptr;
+  platform::Pump::TimerId previewTimer_ = 0;
+
+  device::TClassDevice* device_ = nullptr;
+  device::ColourRecord state_{};
+  UserColours colours_;
+  int pressedSlot_ = -1;
+  bool filling_ = false;  // the edits are being filled: their change events are not the user's
+  int result_ = 0;        // 0 while running
+  std::function<void()> shown_;
+  std::function<bool()> ctrlHeld_;
+};
+
+// What the main window's ChooseColor does: a custom-colour record on `colour` for `target`
+// (with the special slot when `specialChosen` is given), the run on "skin_color_choice.ini" and
+// the user colour file of the data folder. True when the colour or the special choice changed.
+bool ChooseColour(ColourWindow& window, device::TClassDevice* device, std::uint32_t& colour,
+                  std::uint32_t target, std::uint8_t* specialChosen);
+
+}  // namespace profile
