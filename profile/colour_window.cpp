@@ -16,19 +16,25 @@
 
 namespace profile {
 
-namespace colour_controls {
-
-std::string StandardColourName(int index) {
-  return "[" + std::to_string(index / 8) + "][" + std::to_string(index % 8) + "]";
-}
-
-std::string UserColourName(int slot) { return "UserDef" + std::to_string(slot + 1); }
-
-}  // namespace colour_controls
 
 namespace {
 
-namespace names = colour_controls;
+namespace choice = skin_names::color_choice;
+namespace colour = skin_names::colour;
+namespace popup = skin_names::popup;
+
+constexpr const char* kChannels[3] = {colour::kRed, colour::kGreen, colour::kBlue};
+constexpr const char* kChannelCaptions[3] = {colour::kRedCaption, colour::kGreenCaption,
+                                             colour::kBlueCaption};
+constexpr const char* kChannelEdits[3] = {colour::kRedEdit, colour::kGreenEdit, colour::kBlueEdit};
+// Effect elements of pop-ups that edit more than a colour; this window keeps them disabled.
+constexpr const char* kEffectControls[] = {
+    skin_names::light::kSpeedTrackBar,   skin_names::light::kBrightTrackBar,
+    choice::kDirectionRight,             choice::kDirectionLeft,
+    choice::kPlayTimeUpDownBox,          choice::kPlayTimeEdit};
+
+std::string StandardColourName(int index) { return choice::kStandard.Name(index / 8, index % 8); }
+std::string UserColourName(int slot) { return colour::kUserDef.Name(slot + 1); }
 
 constexpr int kTitleText = 124;   // "COLOR CONTROL"
 constexpr int kOkText = 80;       // "OK"
@@ -119,24 +125,24 @@ int ColourWindow::Run(device::TClassDevice* device, const std::string& skinFile,
 void ColourWindow::SetUpSkin() {
   using skin::CaptionStyle;
   skin::TSkin& s = *skin_;
-  s.SetCaptionStyle(names::kTitle, device::LanguageText(kTitleText),
+  s.SetCaptionStyle(choice::kCaptionColorControl, device::LanguageText(kTitleText),
                     CaptionStyle::WithFont({18, skin::kBold, kTitleRed}));
-  for (const char* ok : {names::kOk, names::kOkAliases[0], names::kOkAliases[1]})
+  for (const char* ok : {popup::kOk, popup::kAltOkUpper, popup::kAltOk})
     s.SetCaption(ok, device::LanguageText(kOkText));
-  s.SetCaption(names::kCancel, device::LanguageText(kCancelText));
-  s.MakeToggle({names::kStandardMode, names::kCustomMode}, 0);
+  s.SetCaption(popup::kCancel, device::LanguageText(kCancelText));
+  s.MakeToggle({choice::kStandardColor, choice::kCustomColor}, 0);
   for (int i = 0; i < device::kStandardColourCount; ++i) {
-    const std::string name = names::StandardColourName(i);
+    const std::string name = StandardColourName(i);
     s.MakeSwatch(name, false);
     s.SetSwatchColor(name, device::StandardColour(i), false);
   }
   for (int channel = 0; channel < 3; ++channel)
-    s.MakeSlider(names::kChannels[channel], 0, 255, 0, false, true, false, {});
-  for (int slot = 0; slot < kUserColourSlots; ++slot) s.MakeSwatch(names::UserColourName(slot), false);
-  s.MakeSwatch(names::kCurrent, false);
-  s.SetEnabled(names::kCurrent, false);
-  s.SetEnabled(names::kRgbText, false);
-  for (const char* effect : names::kEffectControls) s.SetEnabled(effect, false);
+    s.MakeSlider(kChannels[channel], 0, 255, 0, false, true, false, {});
+  for (int slot = 0; slot < kUserColourSlots; ++slot) s.MakeSwatch(UserColourName(slot), false);
+  s.MakeSwatch(choice::kCurrentColor, false);
+  s.SetEnabled(choice::kCurrentColor, false);
+  s.SetEnabled(choice::kRgbEdit, false);
+  for (const char* effect : kEffectControls) s.SetEnabled(effect, false);
 
   auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")),
                                                  window_);
@@ -148,7 +154,7 @@ void ColourWindow::SetUpSkin() {
     edit->setFrame(false);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     QObject::connect(edit, &QLineEdit::textChanged, [this, channel] { OnEditChanged(channel); });
-    skin::EmbedControl(window_, skin_.get(), names::kChannelEdits[channel], edit, false);
+    skin::EmbedControl(window_, skin_.get(), kChannelEdits[channel], edit, false);
     edits_[channel] = edit;
   }
   field_ = new skin::ColourField(window_);
@@ -164,35 +170,35 @@ void ColourWindow::SetUpSkin() {
       w->hide();
     }
   };
-  placeOn(names::kField, field_);
-  placeOn(names::kFieldBar, field_->TrackBar());
+  placeOn(colour::kColorSelect, field_);
+  placeOn(colour::kColorSelectBar, field_->TrackBar());
 }
 
 void ColourWindow::OnClick(skin::TSkin&, skin::TSkinButton& button) {
   const std::string& name = button.name;
-  if (IsOneOf(name, {names::kOk, names::kOkAliases[0], names::kOkAliases[1]})) return Close(true);
-  if (IsOneOf(name, {names::kCancel, names::kCancelAliases[0], names::kCancelAliases[1],
-                     names::kCancelAliases[2], names::kCancelAliases[3]}))
+  if (IsOneOf(name, {popup::kOk, popup::kAltOkUpper, popup::kAltOk})) return Close(true);
+  if (IsOneOf(name, {popup::kCancel, popup::kAltCancel, popup::kAltCancle,
+                     popup::kAltExit, popup::kExit}))
     return Close(false);
-  if (name == names::kStandardMode || name == names::kCustomMode) {
-    state_.mode = name == names::kStandardMode ? device::ColourRecord::kStandardMode
+  if (name == choice::kStandardColor || name == choice::kCustomColor) {
+    state_.mode = name == choice::kStandardColor ? device::ColourRecord::kStandardMode
                                                : device::ColourRecord::kCustomMode;
     Refresh(true);
     Preview();
     return;
   }
   for (int i = 0; i < device::kStandardColourCount; ++i)
-    if (name == names::StandardColourName(i)) {
+    if (name == StandardColourName(i)) {
       state_.standardIndex = std::uint8_t(i);
       Refresh(true);
       Preview();
       return;
     }
   for (int channel = 0; channel < 3; ++channel)
-    if (name == names::kChannels[channel]) return SetChannel(channel, button.sliderPosition);
+    if (name == kChannels[channel]) return SetChannel(channel, button.sliderPosition);
   for (int slot = 0; slot < kUserColourSlots; ++slot)
-    if (name == names::UserColourName(slot)) return OnUserColour(slot);
-  if (name == names::kAppend) OnAppend();
+    if (name == UserColourName(slot)) return OnUserColour(slot);
+  if (name == choice::kAppendToUser) OnAppend();
 }
 
 void ColourWindow::SetChannel(int channel, int value) {
@@ -208,7 +214,7 @@ void ColourWindow::OnEditChanged(int channel) {
   int value = edits_[channel]->text().toInt(&isNumber);
   value = isNumber ? std::clamp(value, 0, 255) : 0;
   if (state_.mode != device::ColourRecord::kCustomMode || SpecialChosen()) return;
-  skin_->SetSliderPosition(names::kChannels[channel], value);
+  skin_->SetSliderPosition(kChannels[channel], value);
   SetChannel(channel, value);
 }
 
@@ -253,7 +259,7 @@ void ColourWindow::OnAppend() {
     for (int slot = 0; slot < lastUsable && empty < 0; ++slot)
       if (colours_.IsEmpty(slot)) empty = slot;
     if (empty < 0) {
-      skin_->SetEnabled(names::kAppend, false);
+      skin_->SetEnabled(choice::kAppendToUser, false);
     } else {
       colours_.SetEntry(empty, std::int32_t(Current()));
       PressUserColour(empty);
@@ -265,7 +271,7 @@ void ColourWindow::OnAppend() {
 void ColourWindow::PressUserColour(int slot) {
   pressedSlot_ = slot;
   for (int i = 0; i < kUserColourSlots; ++i)
-    skin_->SetChecked(names::UserColourName(i), i == slot);
+    skin_->SetChecked(UserColourName(i), i == slot);
 }
 
 void ColourWindow::UpdateAppendEnabled() {
@@ -273,7 +279,7 @@ void ColourWindow::UpdateAppendEnabled() {
   bool room = pressedSlot_ >= 0;
   for (int slot = 0; slot < kUserColourSlots && !room; ++slot)
     room = colours_.IsEmpty(slot) && !(state_.specialSlot && slot == kUserColourSlots - 1);
-  skin_->SetEnabled(names::kAppend, !ninthIsSpecial && room);
+  skin_->SetEnabled(choice::kAppendToUser, !ninthIsSpecial && room);
 }
 
 void ColourWindow::Refresh(bool moveField) {
@@ -284,23 +290,23 @@ void ColourWindow::Refresh(bool moveField) {
   filling_ = true;
   for (int channel = 0; channel < 3; ++channel) {
     const int value = Channel(colour, channel);
-    s.SetSliderPosition(names::kChannels[channel], value);
-    s.SetCaption(names::kChannelCaptions[channel], utf16::FromUtf8(std::to_string(value)));
+    s.SetSliderPosition(kChannels[channel], value);
+    s.SetCaption(kChannelCaptions[channel], utf16::FromUtf8(std::to_string(value)));
     if (edits_[channel]) {
       edits_[channel]->setText(QString::number(value));
       edits_[channel]->setEnabled(custom && !special);
     }
-    s.SetEnabled({names::kChannels[channel], names::kChannelCaptions[channel]}, custom && !special);
+    s.SetEnabled({kChannels[channel], kChannelCaptions[channel]}, custom && !special);
   }
   filling_ = false;
   char rgb[8];
   std::snprintf(rgb, sizeof rgb, "%06X",
                 unsigned(Channel(colour, 0) << 16 | Channel(colour, 1) << 8 | Channel(colour, 2)));
-  s.SetCaption(names::kRgbText, std::u16string(rgb, rgb + 6));
-  s.SetSwatchColor(names::kCurrent, colour, false);
-  s.SetSwatchRainbow(names::kCurrent, special);
+  s.SetCaption(choice::kRgbEdit, std::u16string(rgb, rgb + 6));
+  s.SetSwatchColor(choice::kCurrentColor, colour, false);
+  s.SetSwatchRainbow(choice::kCurrentColor, special);
   for (int slot = 0; slot < kUserColourSlots; ++slot) {
-    const std::string name = names::UserColourName(slot);
+    const std::string name = UserColourName(slot);
     s.SetSwatchColor(name, colours_.Shown(slot), false);
     s.SetSwatchRainbow(name, state_.specialSlot && slot == kUserColourSlots - 1);
   }
@@ -310,10 +316,10 @@ void ColourWindow::Refresh(bool moveField) {
   }
   if (moveField) {
     if (field_) field_->SetColour(colour);
-    s.SetChecked(custom ? names::kCustomMode : names::kStandardMode, true);
-    s.SetChecked(custom ? names::kStandardMode : names::kCustomMode, false);
+    s.SetChecked(custom ? choice::kCustomColor : choice::kStandardColor, true);
+    s.SetChecked(custom ? choice::kStandardColor : choice::kCustomColor, false);
     for (int i = 0; i < device::kStandardColourCount; ++i) {
-      const std::string name = names::StandardColourName(i);
+      const std::string name = StandardColourName(i);
       s.SetChecked(name, !custom && i == state_.standardIndex);
       s.SetEnabled(name, !custom);
     }

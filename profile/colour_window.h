@@ -14,6 +14,7 @@
 #include "device/colour_record.h"
 #include "platform/pump.h"
 #include "profile/user_colours.h"
+#include "skin/control_names.h"
 #include "skin/skin.h"
 
 class QLineEdit;
@@ -28,36 +29,8 @@ class ColourField;
 namespace profile {
 
 // The skin files of the window.
-constexpr const char* kColourSkin = "skin_color_choice.ini";
-constexpr const char* kColourSkinEx = "skin_colorEx_choice.ini";
-
-// Element names of the colour skins.
-namespace colour_controls {
-constexpr const char* kTitle = "Caption Color Control";
-constexpr const char* kStandardMode = "standard color";
-constexpr const char* kCustomMode = "custom color";
-constexpr const char* kChannels[3] = {"red", "green", "blue"};
-constexpr const char* kChannelCaptions[3] = {"red_caption", "green_caption", "blue_caption"};
-constexpr const char* kChannelEdits[3] = {"red_edit", "green_edit", "blue_edit"};
-constexpr const char* kField = "color_select";
-constexpr const char* kFieldBar = "color_select_bar";
-constexpr const char* kCurrent = "current color";
-constexpr const char* kRgbText = "rgb_edit";
-constexpr const char* kAppend = "AppendToUser";
-constexpr const char* kOk = "BUTTON_OK";
-constexpr const char* kCancel = "BUTTON_CANCEL";
-// Other names that close the window the same way.
-constexpr const char* kOkAliases[] = {"OK", "Ok"};
-constexpr const char* kCancelAliases[] = {"Cancel", "Cancle", "Exit", "BUTTON_EXIT"};
-// Effect elements of pop-ups that edit more than a colour; this window keeps them disabled.
-constexpr const char* kEffectControls[] = {"Light Speed TrackBar", "Light Bright TrackBar",
-                                           "Direction Right", "Direction Left",
-                                           "Play Time UpDownBox", "Play Time Edit"};
-// "[row][column]" of standard colour i: eight a row, the last row five.
-std::string StandardColourName(int index);
-// "UserDef1" ... "UserDef9" for slot 0-8.
-std::string UserColourName(int slot);
-}  // namespace colour_controls
+constexpr const char* kColourSkin = skin_names::color_choice::kFile;
+constexpr const char* kColourSkinEx = skin_names::color_choice::kExFile;
 
 constexpr int kUserColourSlots = 9;
 

@@ -19,7 +19,12 @@
 
 namespace {
 
-namespace names = profile::colour_controls;
+namespace choice = skin_names::color_choice;
+namespace colour = skin_names::colour;
+namespace popup = skin_names::popup;
+
+std::string StandardColourName(int i) { return choice::kStandard.Name(i / 8, i % 8); }
+std::string UserColourName(int slot) { return colour::kUserDef.Name(slot + 1); }
 using device::ColourRecord;
 
 class PreviewDevice : public testing_support::EchoClassDevice {
@@ -30,16 +35,14 @@ class PreviewDevice : public testing_support::EchoClassDevice {
 };
 
 std::vector<std::string> ColourSkinNames() {
-  std::vector<std::string> all = {names::kTitle, names::kStandardMode, names::kCustomMode,
-                                  names::kField, names::kFieldBar, names::kCurrent,
-                                  names::kRgbText, names::kAppend, names::kOk, names::kCancel};
-  for (int c = 0; c < 3; ++c) {
-    all.push_back(names::kChannels[c]);
-    all.push_back(names::kChannelCaptions[c]);
-    all.push_back(names::kChannelEdits[c]);
-  }
-  for (int i = 0; i < device::kStandardColourCount; ++i) all.push_back(names::StandardColourName(i));
-  for (int i = 0; i < profile::kUserColourSlots; ++i) all.push_back(names::UserColourName(i));
+  std::vector<std::string> all = {
+      choice::kCaptionColorControl, choice::kStandardColor, choice::kCustomColor,
+      colour::kColorSelect, colour::kColorSelectBar, choice::kCurrentColor, choice::kRgbEdit,
+      choice::kAppendToUser, popup::kOk, popup::kCancel, colour::kRed, colour::kGreen,
+      colour::kBlue, colour::kRedCaption, colour::kGreenCaption, colour::kBlueCaption,
+      colour::kRedEdit, colour::kGreenEdit, colour::kBlueEdit};
+  for (int i = 0; i < device::kStandardColourCount; ++i) all.push_back(StandardColourName(i));
+  for (int i = 0; i < profile::kUserColourSlots; ++i) all.push_back(UserColourName(i));
   return all;
 }
 
@@ -89,7 +92,7 @@ TEST_F(ColourWindowTest, OkKeepsTheChoiceAndSavesAllSixteenLines) {
   const int result = Run(record, [&] {
     // Red is user colour 1: pressed; the channels show it.
     EXPECT_TRUE(Skin().IsChecked("UserDef1"));
-    EXPECT_EQ(Caption(names::kRgbText), u"FF0000");
+    EXPECT_EQ(Caption(choice::kRgbEdit), u"FF0000");
     EXPECT_EQ(window.ChannelEdit(0)->text(), "255");
     EXPECT_EQ(Caption("green_caption"), u"0");
     test_skin::Click(Skin(), "green", 1.0);  // the green slider near its end
@@ -97,8 +100,8 @@ TEST_F(ColourWindowTest, OkKeepsTheChoiceAndSavesAllSixteenLines) {
     EXPECT_GT(green, 200);
     char rgb[8];
     std::snprintf(rgb, sizeof rgb, "FF%02X00", unsigned(green));
-    EXPECT_EQ(Caption(names::kRgbText), std::u16string(rgb, rgb + 6));
-    test_skin::Click(Skin(), names::kOk);
+    EXPECT_EQ(Caption(choice::kRgbEdit), std::u16string(rgb, rgb + 6));
+    test_skin::Click(Skin(), popup::kOk);
   });
   const std::uint32_t chosen = 0x0000FFu | std::uint32_t(green) << 8;
   EXPECT_EQ(result, 1);
@@ -116,9 +119,9 @@ TEST_F(ColourWindowTest, CancelShowsTheDeviceItsColourFromBeforeAndSavesNothing)
   const int result = Run(record, [&] {
     test_skin::Click(Skin(), "UserDef3");
     test_skin::Click(Skin(), "red", 0.0);
-    test_skin::Click(Skin(), names::kStandardMode);
-    test_skin::Click(Skin(), names::StandardColourName(6));
-    test_skin::Click(Skin(), names::kCancel);
+    test_skin::Click(Skin(), choice::kStandardColor);
+    test_skin::Click(Skin(), StandardColourName(6));
+    test_skin::Click(Skin(), popup::kCancel);
   });
   EXPECT_EQ(result, 2);
   EXPECT_EQ(record.Colour(), 0x123456u);
@@ -142,7 +145,7 @@ TEST_F(ColourWindowTest, CtrlClickStoresAPlainClickTakesAndPreviews) {
     test_skin::Click(Skin(), "UserDef4");
     EXPECT_EQ(window.State().Colour(), 0x102030u);
     EXPECT_EQ(device.previews.back().Colour(), 0x102030u);
-    test_skin::Click(Skin(), names::kOk);
+    test_skin::Click(Skin(), popup::kOk);
   });
   EXPECT_NE(TempDir::Read(file).find("ColorD=102030\r\n"), std::string::npos);
 }
@@ -154,10 +157,10 @@ TEST_F(ColourWindowTest, PureRedIsSavedBlueGreenRedAndShownRedGreenBlue) {
     window.Field()->PickValue(255);
     window.Field()->PickAt(0, 0);  // full hue 0 (red), full saturation
     EXPECT_EQ(window.State().Colour(), 0x0000FFu);
-    EXPECT_EQ(Caption(names::kRgbText), u"FF0000");
-    test_skin::Click(Skin(), names::kAppend);  // lands in the empty entry A
+    EXPECT_EQ(Caption(choice::kRgbEdit), u"FF0000");
+    test_skin::Click(Skin(), choice::kAppendToUser);  // lands in the empty entry A
     EXPECT_TRUE(Skin().IsChecked("UserDef1"));
-    test_skin::Click(Skin(), names::kOk);
+    test_skin::Click(Skin(), popup::kOk);
   });
   EXPECT_EQ(TempDir::Read(file).substr(0, 15), "ColorA=0000FF\r\n");
 }
@@ -172,7 +175,7 @@ TEST_F(ColourWindowTest, FieldDragPreviewsOnlyOnceThePointerRests) {
     pump.Sleep(150);
     EXPECT_EQ(device.previews.size(), before + 1);
     EXPECT_EQ(device.previews.back().Colour(), window.State().Colour());
-    test_skin::Click(Skin(), names::kOk);
+    test_skin::Click(Skin(), popup::kOk);
   });
 }
 
@@ -182,8 +185,8 @@ TEST_F(ColourWindowTest, AppendWithNineColoursAndNonePressedIsDisabled) {
   TempDir::Write(file, lines);
   ColourRecord record = device::CustomColourRecord(0x00FF00, 0);  // matches none
   Run(record, [&] {
-    EXPECT_TRUE(Skin().FindButton(names::kAppend)->enabled == false);
-    test_skin::Click(Skin(), names::kOk);
+    EXPECT_TRUE(Skin().FindButton(choice::kAppendToUser)->enabled == false);
+    test_skin::Click(Skin(), popup::kOk);
   });
 }
 
@@ -198,7 +201,7 @@ TEST_F(ColourWindowTest, TypedChannelsClampAndNeverThrow) {
     EXPECT_EQ(window.State().Colour() >> 8 & 0xFF, 0u);
     window.ChannelEdit(2)->setText("");  // emptied: 0
     EXPECT_EQ(window.State().Colour() >> 16 & 0xFF, 0u);
-    test_skin::Click(Skin(), names::kOk);
+    test_skin::Click(Skin(), popup::kOk);
   });
   EXPECT_EQ(record.Colour(), 0x0000FFu);
 }
@@ -213,9 +216,9 @@ TEST_F(ColourWindowTest, SpecialSlotStandsForThePagesSpecialChoice) {
     ctrl = false;
     EXPECT_EQ(window.Colours().Entry(8), 0);
     EXPECT_EQ(window.State().specialChosen, 1);
-    EXPECT_FALSE(Skin().FindButton(names::kAppend)->enabled);
+    EXPECT_FALSE(Skin().FindButton(choice::kAppendToUser)->enabled);
     EXPECT_FALSE(window.ChannelEdit(0)->isEnabled());
-    test_skin::Click(Skin(), names::kOk);
+    test_skin::Click(Skin(), popup::kOk);
   });
   EXPECT_EQ(record.specialChosen, 1);
 }
