@@ -5,11 +5,24 @@
 // stand-in.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "device/page_skin.h"
+#include "device/runtime_controls.h"
+#include "skin/colour.h"
+
+namespace skin {
 class TSkin;
+class TSkinButton;
+}  // namespace skin
 
 namespace device {
+
+class TClassDevice;
 
 // The texts and states of the main window's header for the current device.
 struct HeaderCaptions {
@@ -62,7 +75,7 @@ class MainWindowPort {
   virtual void LeaveBusy() = 0;
   // Where firmware progress shows; an empty binding turns the progress calls into no-ops. A null
   // skin with control names means the main window's own skin.
-  virtual void BindFirmwareProgress(TSkin* skin, const std::string& captionControl,
+  virtual void BindFirmwareProgress(skin::TSkin* skin, const std::string& captionControl,
                                     const std::string& progressControl) = 0;
   virtual void SetFirmwareProgressRange(int minimum, int maximum, int value) = 0;
   virtual void SetFirmwareProgress(int value) = 0;
@@ -77,14 +90,91 @@ class MainWindowPort {
                                          const std::string& defaultExtension) {
     return {};
   }
-  // The colour window for a lighting colour of the current device's pages (0x00BBGGRR), previewed
-  // on the device at `target` while the user chooses. `specialChosen`, when given, is the page's
-  // special choice that the ninth user colour stands for. True when the colour or the special
-  // choice changed; without a window nothing changes.
-  virtual bool ChooseColor(std::uint32_t& colour, std::uint32_t target,
-                           std::uint8_t* specialChosen = nullptr) {
+
+  // ---- Pages ----
+  // A page skin in the window's page area, its image at (left, top) of the window; nothing when
+  // the skin file or its pictures are missing. Clicks go to `onClick` (or to the handler given
+  // later with PageSkin::SetClickHandler).
+  virtual std::unique_ptr<PageSkin> CreatePageSkin(const std::filesystem::path& skinDir,
+                                                   const std::string& skinFile, int left, int top,
+                                                   PageClickHandler onClick = {}) {
+    return nullptr;
+  }
+  // Hides every edit, list and colour control of the window before another page shows.
+  virtual void HideNativeControls() {}
+  // The window is shown and not minimised (pages that refresh themselves stop otherwise).
+  virtual bool IsMainWindowVisible() const { return false; }
+  // The device whose pages the window shows, or none.
+  virtual const TClassDevice* ShownDevice() const { return nullptr; }
+  // The current device's pages are built anew from its profile (after a reset or import).
+  virtual void RefreshDevicePages() {}
+
+  // ---- Run-time controls (each kind at most kMaxRuntimeControls) ----
+  // Each fills the reference when it is still empty; false when it stays empty. `owner` is the
+  // skin whose window holds the control; none means the main window.
+  virtual bool CreateRuntimeEdit(std::unique_ptr<RuntimeEdit>& edit, bool readOnly,
+                                 skin::TSkin* owner, EditKeyHandler onKey,
+                                 EditChangeHandler onChange, int maxLength) {
     return false;
   }
+  // Text centred, no automatic selection on focus.
+  virtual bool CreateRuntimeCenterEdit(std::unique_ptr<RuntimeEdit>& edit, bool readOnly,
+                                       skin::TSkin* owner, EditChangeHandler onChange,
+                                       EditKeyHandler onKey, int maxLength) {
+    return false;
+  }
+  // As CreateRuntimeCenterEdit, taking only digits and control keys.
+  virtual bool CreateRuntimeDigitEdit(std::unique_ptr<RuntimeEdit>& edit, bool readOnly,
+                                      skin::TSkin* owner, EditChangeHandler onChange,
+                                      EditKeyHandler onKey, int maxLength) {
+    return false;
+  }
+  virtual bool CreateColourPanelGroup(std::unique_ptr<ColourPanelGroup>& group,
+                                      ColourHandler onColour, skin::TSkin* owner,
+                                      ColourEditHandler onEdit) {
+    return false;
+  }
+  virtual bool CreateRuntimeMenu(std::unique_ptr<RuntimeMenu>& menu, skin::TSkin* owner) {
+    return false;
+  }
+  virtual bool CreateRuntimeTimer(std::unique_ptr<RuntimeTimer>& timer, int intervalMs,
+                                  TimerHandler onTick, bool enabled) {
+    return false;
+  }
+
+  // ---- Menus ----
+  // Pops the menu up at a skin control: below it, or to its right; modal. `onChoose` gets the
+  // chosen item's tag after the menu closed; nothing when the menu was dismissed.
+  virtual void PopupSkinMenu(RuntimeMenu& menu, skin::TSkin& skin, std::string_view control,
+                             std::function<void(int tag)> onChoose, bool toRight) {}
+  // The button-assignment menu at a skin control, its device-dependent items set for the
+  // current device; `onChoose` gets the chosen item's name ("MouseBtnLeft", "MacroManagement").
+  virtual void PopupButtonAssignmentMenu(skin::TSkin& skin, std::string_view control,
+                                         std::function<void(std::string_view item)> onChoose) {}
+  // A skinned pop-up menu is open (pages that refresh themselves wait).
+  virtual bool IsSkinMenuOpen() const { return false; }
+
+  // The online update check found `count` updates (0: none): the update button shows it, and
+  // the update window opens on its own once the window is shown and in front.
+  virtual void SetUpdateCount(int count) {}
+  // A firmware update runs: the window keeps the update hint back.
+  virtual void SetUpdatingFirmware(bool updating) {}
+
+  // The interface font for the window, its skins and every device's pages.
+  virtual void ApplyInterfaceFont(const std::string& fontName, int charset) {}
+
+  // ---- Pop-up windows ----
+  // The colour window for a lighting colour (0x00BBGGRR) and its option byte (the page's special
+  // choice that the ninth user colour stands for); true when either changed on OK. While the
+  // user chooses, the current device previews each colour at `target`, which only the calling
+  // page and its device interpret.
+  virtual bool ChooseColor(skin::Colour& colour, std::uint8_t* option = nullptr,
+                           std::uint32_t target = 0) {
+    return false;
+  }
+  // Profile export and import through the file dialogs; true when the device transferred it.
+  virtual bool ExportProfileDialog(int profileIndex) { return false; }
+  virtual bool ImportProfileDialog(int profileIndex) { return false; }
 };
 
 // The stand-in of the program before the main window exists: shows nothing, answers "cancel"
@@ -113,7 +203,7 @@ class NullMainWindowPort : public MainWindowPort {
   void RecheckFirmwareOffer() override {}
   void EnterBusy() override {}
   void LeaveBusy() override {}
-  void BindFirmwareProgress(TSkin*, const std::string&, const std::string&) override {}
+  void BindFirmwareProgress(skin::TSkin*, const std::string&, const std::string&) override {}
   void SetFirmwareProgressRange(int, int, int) override {}
   void SetFirmwareProgress(int) override {}
   void StepFirmwareProgress(int) override {}

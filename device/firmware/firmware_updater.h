@@ -31,7 +31,7 @@ class FirmwareFileField {
 
 // Where status and progress of an update show.
 struct FirmwareProgressTarget {
-  TSkin* skin = nullptr;
+  skin::TSkin* skin = nullptr;
   std::string captionControl;
   std::string progressControl;
 };

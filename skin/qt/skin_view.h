@@ -58,6 +58,7 @@ class SkinViewHost : public SkinHost {
   void SkinDestroyed() override;
 
   SkinView* View() const { return view_; }
+  QWidget* Owner() const { return owner_; }
 
  private:
   QPointer<QWidget> owner_;

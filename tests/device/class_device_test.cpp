@@ -212,7 +212,7 @@ class CountingPage : public device::PageSkin {
  public:
   explicit CountingPage(PageLog& log) : log_(log) {}
   ~CountingPage() override { ++log_.destroyed; }
-  TSkin* Skin() override { return nullptr; }
+  skin::TSkin* Skin() override { return nullptr; }
   void BringUp() override { ++log_.broughtUp; }
   void Repaint() override { ++log_.repainted; }
   void SetFont(const std::u16string& name, int size) override { log_.font = name; }

@@ -58,7 +58,7 @@ class RecordingMainWindow : public device::MainWindowPort {
   void RecheckFirmwareOffer() override { Record("RecheckFirmwareOffer"); }
   void EnterBusy() override { Record("EnterBusy"); }
   void LeaveBusy() override { Record("LeaveBusy"); }
-  void BindFirmwareProgress(TSkin*, const std::string& caption,
+  void BindFirmwareProgress(skin::TSkin*, const std::string& caption,
                             const std::string& progress) override {
     Record("BindFirmwareProgress " + caption + " " + progress);
   }
