@@ -2,6 +2,7 @@
 
 #include "device/headset/class_device_headset.h"
 #include "device/mouse/vyk_mouse_device.h"
+#include "device/mouse/vyk_mouse_pages.h"
 #include "platform/pointer/memory_pointer_settings.h"
 #include "sim/headset/emulated_headset.h"
 #include "sim/hid/sim_hid_bus.h"
@@ -11,12 +12,17 @@ namespace app {
 
 std::vector<DeviceFactory> SupportedDeviceClasses(
     driver_link::DriverLink* driverLink, std::shared_ptr<platform::PointerSettings> pointer,
-    mouse::TClassDeviceVykMouse::MacroAdopter adoptMacro) {
+    mouse::TClassDeviceVykMouse::MacroAdopter adoptMacro,
+    macro::ButtonFunctionWindow* buttonWindow) {
+  static macro::CancellingButtonFunctionWindow noButtonWindow;
+  if (!buttonWindow) buttonWindow = &noButtonWindow;
   std::vector<DeviceFactory> classes;
-  classes.push_back([pointer, adoptMacro](const device::DeviceEnvironment& environment) {
-    return std::make_unique<mouse::TClassDeviceVykMouse>(
+  classes.push_back([pointer, adoptMacro, buttonWindow](const device::DeviceEnvironment& environment) {
+    auto mouse = std::make_unique<mouse::TClassDeviceVykMouse>(
         environment,
         mouse::TClassDeviceVykMouse::Services{.pointer = pointer, .adoptMacro = adoptMacro});
+    mouse->AdoptPages(std::make_unique<mouse::VykMousePages>(*mouse, *buttonWindow));
+    return mouse;
   });
   if (driverLink)
     classes.push_back([driverLink](const device::DeviceEnvironment& environment) {

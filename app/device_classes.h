@@ -13,17 +13,22 @@ class SimHidBus;
 namespace driver_link {
 class DriverLink;
 }
+namespace macro {
+class ButtonFunctionWindow;
+}
 
 namespace app {
 
 // The headset reaches its hardware through the audio driver link; without a link it is left out.
 // The mouse applies its profile's pointer settings to `pointer`, by default the desktop's own, and
 // hands the macros it finds on the device to `adoptMacro` (the macro window's library), by
-// default to a library of its own.
+// default to a library of its own. Its pages open `buttonWindow` for button functions (none: a
+// stand-in that cancels).
 std::vector<DeviceFactory> SupportedDeviceClasses(
     driver_link::DriverLink* driverLink = nullptr,
     std::shared_ptr<platform::PointerSettings> pointer = nullptr,
-    mouse::TClassDeviceVykMouse::MacroAdopter adoptMacro = nullptr);
+    mouse::TClassDeviceVykMouse::MacroAdopter adoptMacro = nullptr,
+    macro::ButtonFunctionWindow* buttonWindow = nullptr);
 
 // Pointer settings for "Simulate": kept in memory, so an emulated mouse never changes the pointer
 // of the desktop the user is working on.

@@ -26,7 +26,16 @@ TClassDeviceVykMouse::TClassDeviceVykMouse(const device::DeviceEnvironment& envi
   store_.SetImportedHandler([this] { pages_->RefreshAll(); });
 }
 
-TClassDeviceVykMouse::~TClassDeviceVykMouse() = default;
+TClassDeviceVykMouse::~TClassDeviceVykMouse() {
+  // The page skins call into the pages: they go first.
+  ReleasePageSkins();
+  pages_ = &noPages_;
+}
+
+void TClassDeviceVykMouse::AdoptPages(std::unique_ptr<MousePagesPort> pages) {
+  ownedPages_ = std::move(pages);
+  SetPages(ownedPages_.get());
+}
 
 std::optional<std::array<std::uint16_t, protocol::kDpiValueCount>>
 TClassDeviceVykMouse::DpiValues() const {

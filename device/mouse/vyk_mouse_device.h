@@ -56,6 +56,8 @@ class TClassDeviceVykMouse : public device::TClassDevice {
   void WriteDeviceProfile(bool makeActive, bool force);
   // Previews the current profile's settings block on the mouse.
   void SendLiveSettings(bool closing, bool exiting);
+  // Previews `settings` instead (closing and exiting as for SendLiveSettings).
+  void SendSettingsPreview(const MouseSettingsBlock& settings, bool closing, bool exiting);
   // A status answer (63 data bytes): changes made on the mouse reach the active profile.
   void DigestStatus(const std::uint8_t* answer);
   // The pointer settings of profile n to the desktop, each only when it differs.
@@ -75,6 +77,12 @@ class TClassDeviceVykMouse : public device::TClassDevice {
   bool LightSyncRunning() const { return lightSyncRunning_; }
   // The pages; none detaches them. Not owned.
   void SetPages(MousePagesPort* pages) { pages_ = pages ? pages : &noPages_; }
+  // The pages, owned by the mouse from now on.
+  void AdoptPages(std::unique_ptr<MousePagesPort> pages);
+
+  // Lighting targets of the colour window's preview: a DPI level's or a LED's colour.
+  static constexpr std::uint32_t kDpiColourTarget = 0x100;  // + level 0-5
+  static constexpr std::uint32_t kLedColourTarget = 0x200;  // + LED 0-4
 
   // ---- Class operations ----
   void OnDetached() override;
@@ -102,6 +110,8 @@ class TClassDeviceVykMouse : public device::TClassDevice {
   void RefreshPages() override;
   // `ending` makes the given lighting the profile's own and ends the preview.
   void ApplyLightSync(const LightSyncRecord* settings, bool ending) override;
+  // The record's colour at its target, on top of the current profile's settings.
+  void PreviewColour(const device::ColourRecord& record) override;
   bool HasSmartKeyMenu() const override { return true; }
   std::string FirmwareFileDescription() const override { return "VYK FW file"; }
   void DeleteDataFiles() override;
@@ -135,6 +145,7 @@ class TClassDeviceVykMouse : public device::TClassDevice {
   Services services_;
   MousePagesPort noPages_;
   MousePagesPort* pages_ = &noPages_;
+  std::unique_ptr<MousePagesPort> ownedPages_;
 
   std::array<std::uint8_t, protocol::kSettingsSize> settingsMirror_{};
   std::array<std::uint8_t, protocol::kButtonSize> imageMirror_{};

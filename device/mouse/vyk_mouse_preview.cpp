@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "device/light_sync_record.h"
+#include "device/colour_record.h"
 #include "device/mouse/profile_defaults.h"
 #include "device/mouse/vyk_mouse_device.h"
 
@@ -12,8 +13,26 @@ namespace mouse {
 using namespace protocol;
 
 void TClassDeviceVykMouse::SendLiveSettings(bool closing, bool exiting) {
+  SendSettingsPreview(store_.Current().settings, closing, exiting);
+}
+
+void TClassDeviceVykMouse::PreviewColour(const device::ColourRecord& record) {
+  MouseSettingsBlock settings = store_.Current().settings;
+  const std::uint32_t target = record.target;
+  const Rgb colour = RgbOf(record.Colour());
+  if (target >= kDpiColourTarget && target < kDpiColourTarget + 6)
+    settings.dpiLevels[target - kDpiColourTarget].colour = colour;
+  else if (target >= kLedColourTarget && target < kLedColourTarget + 5)
+    settings.leds[target - kLedColourTarget] = colour;
+  else
+    return;  // not a colour of this mouse
+  SendSettingsPreview(settings, false, false);
+}
+
+void TClassDeviceVykMouse::SendSettingsPreview(const MouseSettingsBlock& settings, bool closing,
+                                               bool exiting) {
   std::uint8_t block[kSettingsSize];
-  std::memcpy(block, &store_.Current().settings, kSettingsSize);
+  std::memcpy(block, &settings, kSettingsSize);
   // The checksum's place tells the mouse whether the program is still there.
   const std::uint8_t marker = (closing || exiting) ? 0 : kLiveMarker;
   block[57] = block[58] = marker;

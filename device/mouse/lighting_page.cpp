@@ -1,0 +1,249 @@
+#include "device/mouse/lighting_page.h"
+
+#include "device/language_text.h"
+#include "device/mouse/page_values.h"
+#include "device/mouse/profile_defaults.h"
+#include "skin/control_names.h"
+
+namespace mouse {
+namespace {
+
+namespace names = skin_names::mouse;
+namespace light = skin_names::light;
+namespace colour = skin_names::colour;
+using device::LanguageText;
+
+constexpr const char* kEffects[5] = {names::kLightEffectOff, names::kLightEffectLighted,
+                                     names::kLightEffectBreath, names::kLightEffectBlink,
+                                     names::kLightEffectPulse};
+// Names of effects 0-4: "OFF", "FULL LIGHTENED", "BREATHING CYCLE", "BLINK", "FLUID".
+constexpr int kEffectTexts[5] = {116, 101, 102, 105, 103};
+constexpr const char* kChannels[3] = {colour::kRed, colour::kGreen, colour::kBlue};
+constexpr const char* kChannelEdits[3] = {colour::kRedEdit, colour::kGreenEdit, colour::kBlueEdit};
+constexpr int kEffectGroup = 0, kModeGroup = 1;
+constexpr int kUserColours = 9, kLeds = 5;
+constexpr Rgb kDefaultLed{255, 0, 0};
+
+struct Caption {
+  const char* name;
+  int text;
+};
+constexpr Caption kCaptions[] = {
+    {light::kEffectCaption, 89},        {light::kSpeedCaption, 118},
+    {light::kSpeedFastCaption, 111},    {light::kSpeedSlowCaption, 109},
+    {light::kLightCaption, 234},        {names::kLightOffCaption, 116},
+    {light::kBrightCaption, 115},       {light::kLedSetupCaption, 196},
+    {light::kLedSingleModeCaption, 120}, {light::kLedRgbModeCaption, 121},
+    {light::kLedLogoColor, 193},        {names::kResetSingleLedSetup, 128},
+    {names::kResetSingleLedSetupCaption, 195},
+};
+constexpr int kScrollLedText = 239;
+
+int Channel(std::uint32_t c, int channel) { return int(c >> (8 * channel) & 0xFF); }
+
+}  // namespace
+
+void LightingPage::SetUp(skin::TSkin& skin) {
+  skin_ = &skin;
+  skin.MakeToggle({kEffects[0], kEffects[1], kEffects[2], kEffects[3], kEffects[4]}, kEffectGroup);
+  skin.MakeSlider(light::kSpeedTrackBar, 1, 3, 1, false, true, false, {});
+  skin.MakeSlider(light::kBrightTrackBar, 0, 3, 3, false, true, false, {});
+  skin.MakeToggle({light::kLedSingleMode, light::kLedRgbMode}, kModeGroup);
+  for (skin::TSkinButton* led : LedSwatches()) {
+    led->kind = skin::ButtonKind::kSwatch;
+    led->swatchWhitening = false;
+  }
+  // The selected user colour shows checked; the page sets the check, not the click.
+  for (int i = 1; i <= kUserColours; ++i) skin.MakeSwatch(colour::kUserDef.Name(i), false);
+  for (const char* c : kChannels) skin.MakeSlider(c, 0, 255, 0, false, true, false, {});
+}
+
+std::vector<skin::TSkinButton*> LightingPage::LedSwatches() const {
+  std::vector<skin::TSkinButton*> leds;
+  if (!skin_) return leds;
+  if (skin::TSkinButton* logo = skin_->FindButton(light::kLedLogoColor)) leds.push_back(logo);
+  for (const auto& b : skin_->Buttons())
+    if (b->name == names::kLedScrollColor && leds.size() < kLeds) leds.push_back(b.get());
+  return leds;
+}
+
+void LightingPage::CreateControls() {
+  device::MainWindowPort* window = context_.window;
+  if (!window) return;
+  if (!effectMenu_ && window->CreateRuntimeMenu(effectMenu_, nullptr))
+    for (int effect = kLightOn; effect <= kFluid; ++effect)
+      effectMenu_->AddItem(LanguageText(kEffectTexts[effect]), effect);
+  if (!panel_)
+    window->CreateColourPanelGroup(
+        panel_, [this](device::ColourPanelGroup&, skin::Colour c) { OnPanelColour(c); }, nullptr,
+        [this](device::ColourPanelGroup&, device::ColourPanelGroup::Channel channel) {
+          OnPanelEdit(channel);
+        });
+}
+
+void LightingPage::OnShown() {
+  if (!panel_) return;
+  panel_->EmbedField(skin_, colour::kColorSelect);
+  panel_->EmbedSlider(skin_, colour::kColorSelectBar);
+  for (int c = 0; c < 3; ++c)
+    panel_->Edit(device::ColourPanelGroup::Channel(c)).Embed(skin_, kChannelEdits[c], false);
+  Refresh(true);
+}
+
+void LightingPage::RefreshTexts() {
+  if (!skin_) return;
+  for (const Caption& c : kCaptions) skin_->SetCaption(c.name, LanguageText(c.text));
+  for (skin::TSkinButton* led : LedSwatches())
+    if (led->name == names::kLedScrollColor) led->caption = LanguageText(kScrollLedText);
+  if (effectMenu_)
+    for (int effect = kLightOn; effect <= kFluid; ++effect)
+      effectMenu_->SetItemCaption(effect, LanguageText(kEffectTexts[effect]));
+  Refresh(false);
+}
+
+int LightingPage::SelectedUserIndex() {
+  return std::clamp<int>(context_.Profile().host.selectedUserColour, 0, kUserColours - 1);
+}
+
+std::uint32_t LightingPage::SelectedUserColour() {
+  return context_.Profile().host.userColours[SelectedUserIndex()] & 0xFFFFFF;
+}
+
+void LightingPage::Refresh(bool movePanel) {
+  if (!skin_) return;
+  skin::TSkin& s = *skin_;
+  const MouseSettingsBlock& settings = context_.Settings();
+  const MouseHostSettings& host = context_.Profile().host;
+  const int effect = std::min<int>(settings.lightingMode & kLightEffectMask, kFluid);
+  const bool random = settings.lightingMode & kLightRandomColours;
+  for (int e = 0; e < 5; ++e) s.SetChecked(kEffects[e], e == effect);
+  s.SetCaption(light::kEffectSelect, LanguageText(kEffectTexts[effect]));
+  s.SetSliderPosition(light::kSpeedTrackBar, std::clamp<int>(settings.lightSpeed, 1, 3));
+  s.SetSliderPosition(light::kBrightTrackBar, BrightnessPosition(settings.lightBrightness));
+  s.SetChecked(light::kLedRgbMode, random);
+  s.SetChecked(light::kLedSingleMode, !random);
+  // Single LED colours only count while each LED has its own colour.
+  const std::vector<skin::TSkinButton*> leds = LedSwatches();
+  for (std::size_t j = 0; j < leds.size(); ++j) {
+    leds[j]->swatchColour = ColourValue(settings.leds[j]);
+    leds[j]->enabled = !random;
+  }
+  s.SetEnabled(names::kResetSingleLedSetup, !random);
+  const int selected = SelectedUserIndex();
+  for (int i = 0; i < kUserColours; ++i) {
+    const std::string name = colour::kUserDef.Name(i + 1);
+    s.SetSwatchColor(name, host.userColours[i] & 0xFFFFFF, false);
+    s.SetChecked(name, i == selected);
+  }
+  const std::uint32_t current = SelectedUserColour();
+  filling_ = true;
+  for (int c = 0; c < 3; ++c) {
+    s.SetSliderPosition(kChannels[c], Channel(current, c));
+    if (panel_)
+      panel_->Edit(device::ColourPanelGroup::Channel(c)).SetText(NumberText(Channel(current, c)));
+  }
+  filling_ = false;
+  if (movePanel && panel_) panel_->SetColour(current);
+  s.RedrawAll();
+  s.Flush(false);
+}
+
+void LightingPage::OnClick(skin::TSkin& skin, skin::TSkinButton& button) {
+  const std::string& name = button.name;
+  MouseSettingsBlock& settings = context_.Settings();
+  for (int e = 0; e < 5; ++e)
+    if (name == kEffects[e]) return SetEffect(std::uint8_t(e));
+  if (name == light::kEffectSelect) {
+    if (effectMenu_ && context_.window)
+      context_.window->PopupSkinMenu(*effectMenu_, skin, name,
+                                     [this](int tag) { SetEffect(std::uint8_t(tag)); }, false);
+  } else if (name == light::kSpeedTrackBar) {
+    settings.lightSpeed = std::uint8_t(std::clamp(button.sliderPosition, 1, 3));
+    context_.Preview();
+  } else if (name == light::kBrightTrackBar) {
+    settings.lightBrightness = BrightnessForPosition(button.sliderPosition);
+    context_.Preview();
+  } else if (name == light::kLedSingleMode || name == light::kLedRgbMode) {
+    const bool random = name == light::kLedRgbMode;
+    settings.lightingMode =
+        std::uint8_t((settings.lightingMode & kLightEffectMask) | (random ? kLightRandomColours : 0));
+    if (random)
+      for (Rgb& led : settings.leds) led = RgbOf(SelectedUserColour());
+    Refresh(false);
+    context_.Preview();
+  } else if (name == names::kResetSingleLedSetup) {
+    MouseHostSettings& host = context_.Profile().host;
+    for (int j = 0; j < kLeds; ++j) {
+      settings.leds[j] = kDefaultLed;
+      host.ledColours[j] = ColourEntry{1, ColourValue(kDefaultLed), 0};
+    }
+    Refresh(false);
+    context_.Preview();
+  } else if (name == light::kLedLogoColor || name == names::kLedScrollColor) {
+    const std::vector<skin::TSkinButton*> leds = LedSwatches();
+    for (std::size_t j = 0; j < leds.size(); ++j)
+      if (leds[j] == &button) return ChooseLedColour(int(j));
+  } else {
+    for (int i = 0; i < kUserColours; ++i)
+      if (name == colour::kUserDef.Name(i + 1)) {
+        context_.Profile().host.selectedUserColour = i;
+        SetUserColour(context_.Profile().host.userColours[i] & 0xFFFFFF);
+        return;
+      }
+    for (int c = 0; c < 3; ++c)
+      if (name == kChannels[c]) return OnComponent(c, button.sliderPosition);
+  }
+}
+
+void LightingPage::SetEffect(std::uint8_t effect) {
+  MouseSettingsBlock& settings = context_.Settings();
+  settings.lightingMode =
+      std::uint8_t((settings.lightingMode & kLightRandomColours) | (effect & kLightEffectMask));
+  Refresh(false);
+  context_.Preview();
+}
+
+// The selected user colour becomes `colour`, and so do all five LEDs.
+void LightingPage::SetUserColour(std::uint32_t colour) {
+  MouseProfile& profile = context_.Profile();
+  profile.host.userColours[SelectedUserIndex()] = colour & 0xFFFFFF;
+  for (Rgb& led : profile.settings.leds) led = RgbOf(colour);
+  Refresh(true);
+  context_.Preview();
+}
+
+void LightingPage::OnComponent(int channel, int value) {
+  const int shift = 8 * channel;
+  const std::uint32_t colour =
+      (SelectedUserColour() & ~(0xFFu << shift)) | std::uint32_t(std::clamp(value, 0, 255)) << shift;
+  SetUserColour(colour);
+}
+
+void LightingPage::OnPanelEdit(device::ColourPanelGroup::Channel channel) {
+  if (filling_ || !panel_) return;
+  const int value = ColourComponentFromText(panel_->Edit(channel).Text());
+  if (skin_) skin_->SetSliderPosition(kChannels[channel], value);
+  OnComponent(channel, value);
+}
+
+void LightingPage::OnPanelColour(skin::Colour colour) {
+  colour &= 0xFFFFFF;
+  if (colour == SelectedUserColour()) return;
+  MouseProfile& profile = context_.Profile();
+  profile.host.userColours[SelectedUserIndex()] = colour;
+  for (Rgb& led : profile.settings.leds) led = RgbOf(colour);
+  Refresh(false);  // the panel stays where the user put it
+  context_.Preview();
+}
+
+void LightingPage::ChooseLedColour(int led) {
+  Rgb& rgb = context_.Settings().leds[led];
+  skin::Colour colour = ColourValue(rgb);
+  if (!context_.window || !context_.window->ChooseColor(colour, nullptr, kLedColourTarget + led))
+    return;
+  rgb = RgbOf(colour);
+  Refresh(false);
+  context_.Preview();
+}
+
+}  // namespace mouse

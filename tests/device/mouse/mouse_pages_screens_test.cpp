@@ -1,0 +1,117 @@
+// Pictures of the mouse pages, every sensitivity sub-page and the colour window in English and
+// German, for a person to look at: written as PNG files when ZENTAK_SCREENSHOT_DIR names a
+// folder (run under Xvfb), skipped otherwise. In every run each caption must fit its control.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include "common/utf16.h"
+#include "platform/qt_pump.h"
+#include "profile/colour_window.h"
+#include "skin/qt/qt_text_renderer.h"
+#include "tests/device/mouse/mouse_page_fixture.h"
+#include "ui/language/language_table.h"
+
+namespace {
+
+namespace names = skin_names::mouse;
+
+class MousePagesLook : public mouse_test::MousePagesTest {
+ protected:
+  static void SetUpTestSuite() {
+    if (!QApplication::instance()) {
+      static int argc = 1;
+      static char name[] = "mouse_pages_look";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);
+    }
+  }
+  void UseLanguage(const std::string& code) {
+    std::vector<std::string> problems;
+    auto table = language::LoadTableFile(
+        std::filesystem::path(ZENTAK_SOURCE_DATA_DIR) / "lang" / (code + ".json"),
+        language::BuiltinEnglish(), problems);
+    ASSERT_TRUE(table) << code;
+    entries = *table;
+    device::SetLanguageLookup([this](int i) {
+      return i >= 0 && i < int(entries.size()) ? entries[std::size_t(i)] : std::u16string();
+    });
+  }
+  void Save(const skin::TSkin& skin, const std::string& name) {
+    if (outDir.empty()) return;
+    const skin::Bitmap& c = skin.Composite();
+    QImage(c.Data(), c.Width(), c.Height(), c.Stride(), QImage::Format_BGR888)
+        .save(QString::fromStdString((outDir / (name + ".png")).string()));
+  }
+  // Every caption of the skin fits inside its control's text area.
+  void ExpectCaptionsFit(const skin::TSkin& skin, const std::string& page) {
+    for (const auto& b : skin.Buttons()) {
+      if (b->caption.empty() || !b->visible) continue;
+      const skin::FontRecord& f = b->fonts[skin::kFontNormal];
+      skin::TextFont font = skin.Font();
+      font.size = f.size;
+      font.style = f.style;
+      const unsigned flags = b->multiLine ? skin::kTextWordWrap : 0;
+      const skin::Size size = renderer.Measure(font, b->caption, b->textArea.Width(), flags);
+      EXPECT_LE(size.width, b->textArea.Width()) << page << ": " << b->name << " \""
+                                                 << utf16::ToUtf8(b->caption) << "\"";
+      EXPECT_LE(size.height, b->textArea.Height() + 2) << page << ": " << b->name;
+    }
+  }
+
+  language::Entries entries;
+  skin::QtTextRenderer renderer;
+  std::filesystem::path outDir = [] {
+    const char* dir = std::getenv("ZENTAK_SCREENSHOT_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::path();
+  }();
+};
+
+TEST_F(MousePagesLook, EveryPageInEnglishAndGerman) {
+  if (mouse_test::ShippedSkins().empty()) GTEST_SKIP() << "the build carries no skin set";
+  pageWindow.renderer = &renderer;
+  for (const std::string code : {"en", "de"}) {
+    UseLanguage(code);
+    BuildPages();
+    struct Shot {
+      skin::TSkin* skin;
+      const char* name;
+    } shots[] = {
+        {&ButtonSkin(), "button"},
+        {&SensitivityPageSkin(), "sensitivity"},
+        {&LightingSkin(), "lighting"},
+        {&SubPage(mouse::SensitivityPage::kDpiTab), "sensitivity-dpi"},
+        {&SubPage(mouse::SensitivityPage::kReportRateTab), "sensitivity-report-rate"},
+        {&SubPage(mouse::SensitivityPage::kDoubleClickTab), "sensitivity-double-click"},
+        {&SubPage(mouse::SensitivityPage::kPointerTab), "sensitivity-pointer"},
+        {&SubPage(mouse::SensitivityPage::kScrollTab), "sensitivity-scroll"},
+    };
+    for (const Shot& shot : shots) {
+      ExpectCaptionsFit(*shot.skin, code + " " + shot.name);
+      Save(*shot.skin, "mouse-" + std::string(shot.name) + "-" + code);
+    }
+    device->ReleasePageSkins();
+  }
+}
+
+TEST_F(MousePagesLook, ColourWindowInEnglishAndGerman) {
+  if (mouse_test::ShippedSkins().empty()) GTEST_SKIP() << "the build carries no skin set";
+  platform::QtPump qtPump;
+  profile::ColourWindow window(nullptr, qtPump, skinDir);
+  for (const std::string code : {"en", "de"}) {
+    UseLanguage(code);
+    device::ColourRecord record = device::CustomColourRecord(0x3080FF, 0);
+    window.SetShownHandler([&] {
+      ExpectCaptionsFit(*window.Skin(), code + " colour window");
+      if (!outDir.empty())
+        window.Window()->grab().save(
+            QString::fromStdString((outDir / ("colour-window-" + code + ".png")).string()));
+      window.Close(false);
+    });
+    EXPECT_EQ(window.Run(nullptr, profile::kColourSkin, temp / "colours.txt", record), 2);
+  }
+}
+
+}  // namespace
