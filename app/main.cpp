@@ -65,7 +65,8 @@ int Run(int argc, char** argv) {
                                words.simulate ? app::SimulatedPointerSettings() : nullptr,
                                [&](macro::FunctionRecord& button) {
                                  macroWindow.AdoptDeviceMacro(button);
-                               }),
+                               },
+                               &macroWindow),
                            words,
                            std::move(hooks));
   window.SetActions({
