@@ -34,6 +34,7 @@ constexpr Caption kCaptions[] = {
     {light::kLightCaption, 234},        {names::kLightOffCaption, 116},
     {light::kBrightCaption, 115},       {light::kLedSetupCaption, 196},
     {light::kLedSingleModeCaption, 120}, {light::kLedRgbModeCaption, 121},
+    {light::kLedSingleMode, 120},       {light::kLedRgbMode, 121},
     {light::kLedLogoColor, 193},        {names::kResetSingleLedSetup, 128},
     {names::kResetSingleLedSetupCaption, 195},
 };
