@@ -81,6 +81,8 @@ EventListView::EventListView(QWidget* parent) : QListWidget(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setItemDelegate(new EventRowDelegate(this));
+  // Below the last row the skin's own picture shows, as under the rows.
+  viewport()->setAutoFillBackground(false);
   for (int i = 0; i < 6; ++i) pictures_[std::size_t(i)] = Icon(Picture(i));
   connect(this, &QListWidget::itemSelectionChanged, this, [this] {
     if (syncing_) return;
@@ -139,6 +141,17 @@ void EventListView::TakeSelection() {
 void EventListView::scrollContentsBy(int dx, int dy) {
   QListWidget::scrollContentsBy(dx, dy);
   if (list_ && !syncing_) list_->SetTop(verticalScrollBar()->value());
+}
+
+void EventListView::paintEvent(QPaintEvent* event) {
+  if (composite_) {
+    QPainter p(viewport());
+    QImage skin(composite_->Row(0), composite_->Width(), composite_->Height(), composite_->Stride(),
+                QImage::Format_BGR888);
+    p.drawImage(QPoint(0, 0), skin,
+                QRect(listRect_.left, listRect_.top, viewport()->width(), viewport()->height()));
+  }
+  QListWidget::paintEvent(event);
 }
 
 void EventListView::mousePressEvent(QMouseEvent* event) {

@@ -218,6 +218,7 @@ bool MacroWindow::Open(const std::string& skinFile, ButtonFunctionMode mode, Fun
   activateWindow();
   if (mode_ == ButtonFunctionMode::kShortcut || mode_ == ButtonFunctionMode::kKeyRepeat)
     keyEdit_->setFocus();
+  keyEdit_->deselect();
   RefreshStates();
   return true;
 }
@@ -526,6 +527,7 @@ int MacroWindow::Message(const std::u16string& message) {
 void MacroWindow::KeyCaptured(std::uint16_t pressWord, const std::u16string& name) {
   capturedWord_ = pressWord;
   keyEdit_->setText(QString::fromStdU16String(name));
+  keyEdit_->deselect();
 }
 
 std::u16string MacroWindow::MouseButtonName(std::uint16_t buttonBit) const {

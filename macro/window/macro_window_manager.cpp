@@ -603,6 +603,11 @@ void MacroWindow::OpenInsertPopup(InsertMode mode) {
     if (w->isVisible()) w->raise();
   main_->SetChecked(names::kItemInsert, true);
   main_->SetCaption(names::kCaptionInsertOption, texts::Text(texts::kInsert));
+  // The mode selector shows the mode in force.
+  const int modeTexts[] = {texts::kStartRecordBefore, texts::kStartRecordAfter,
+                           texts::kInsertDelayBefore, texts::kInsertDelayAfter};
+  for (skin::TSkin* s : {insert_.get(), insertDelay_.get()})
+    if (s) s->SetCaption(names::kInsertModeSelect, texts::Text(modeTexts[int(mode)]));
   LoadOptionStates();
   RefreshStates();
 }

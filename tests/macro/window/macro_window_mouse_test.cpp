@@ -2,15 +2,13 @@
 // page's menu, assigned to button 5 and applied, lands in the mouse's button memory and in the
 // library file.
 #include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-
-#include <linux/input-event-codes.h>
-
 #include <cstring>
 
 #include "device/button_function_choice.h"
