@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/autostart.h"
 #include "app/data_files.h"
 #include "app/firmware_hookup.h"
 #include "app/instance_client.h"
 #include "app/instance_server.h"
 #include "app/program_names.h"
 #include "common/ini_file.h"
+#include "common/paths.h"
 #include "platform/runtime_dir.h"
 
 namespace app {
@@ -91,6 +93,7 @@ bool Application::SingleInstanceStep() {
     return false;
   }
   devices_.ConnectHidEvents();
+  if (config_.autostart >= 0) SetAutostart(config_.autostart == 1, paths::ExecutableDir() / "zentak");
 
   window_.ShowTrayIcon(kApplicationTitle);
   port_.SetTrayState(0);

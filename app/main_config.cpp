@@ -22,7 +22,10 @@ bool MainConfigExists() {
 bool LoadMainConfig(MainConfig& config, const std::function<bool()>& createDevices) {
   const std::filesystem::path file = paths::DataFile(kMainConfigFileName);
   paths::EnsureFactoryCopy(kMainConfigFileName);
-  if (MainConfigExists()) config.www = ini::ReadTextKey(file, kSection, "WWW", "");
+  if (MainConfigExists()) {
+    config.www = ini::ReadTextKey(file, kSection, "WWW", "");
+    config.autostart = ini::ReadIntKey(file, kSection, "Autostart", -1, false);
+  }
 
   LoadLightSettings();
 

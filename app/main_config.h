@@ -10,6 +10,7 @@ inline constexpr char kMainConfigFileName[] = "main_config.ini";
 struct MainConfig {
   std::string www;           // opened by the main window's help buttons; empty: nothing
   int storedLanguage = -1;   // "Language" as stored, -1 when none
+  int autostart = -1;        // "Autostart": 1 start at login in the tray, 0 not, -1 no key
 };
 
 // Reads the configuration at start-up, in this order: the factory copy of "main_config.ini",

@@ -54,8 +54,13 @@ bool FillField(char (&field)[kLauncherFieldSize], const std::string& text) {
 
 DriverLink::DriverLink(platform::Pump& pump, DriverLinkOptions options)
     : pump_(pump), options_(std::move(options)), ownWindow_(NewWindowToken()) {
-  if (options_.driverProgram.empty())
-    options_.driverProgram = paths::ResourceFile(kDriverProgramName);
+  if (options_.driverProgram.empty()) {
+    // Installed beside the program in bin/; else in the resource folder.
+    std::error_code ec;
+    options_.driverProgram = paths::ExecutableDir() / kDriverProgramName;
+    if (!std::filesystem::exists(options_.driverProgram, ec))
+      options_.driverProgram = paths::ResourceFile(kDriverProgramName);
+  }
 }
 
 DriverLink::~DriverLink() { *alive_ = false; }
