@@ -24,7 +24,9 @@ bool LoadMainConfig(MainConfig& config, const std::function<bool()>& createDevic
   paths::EnsureFactoryCopy(kMainConfigFileName);
   if (MainConfigExists()) {
     config.www = ini::ReadTextKey(file, kSection, "WWW", "");
-    config.autostart = ini::ReadIntKey(file, kSection, "Autostart", -1, false);
+    // An optional key: never written back when absent.
+    if (auto autostart = ini::ReadValue(file, kSection, "Autostart"))
+      config.autostart = ini::ParseInt(*autostart, false).value_or(-1);
   }
 
   LoadLightSettings();
