@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <map>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -167,6 +173,74 @@ TEST_F(SkinToolTest, RenderTakesEachControlFromTheStatePicture) {
   }
   request.iniFile = set_ / "skin_nothing.ini";
   EXPECT_FALSE(RenderSkin(request));
+}
+
+// Captions whose size the program fixes must fit their text areas in English, French and German,
+// the widest of the tables (the others are checked for CJK line height by their own size).
+TEST_F(SkinToolTest, FixedSizeCaptionsFitInEnglishFrenchAndGerman) {
+  struct Case {
+    const char* skin;
+    const char* control;
+    std::vector<int> entries;
+    int points;
+    bool multiLine;
+  };
+  const Case cases[] = {
+      {"skin_main.ini", "Ok", {80}, 12, false},
+      {"skin_main.ini", "Apply", {81}, 12, false},
+      {"skin_main.ini", "Cancel", {82}, 12, false},
+      {"skin_main.ini", "Page1", {87, 88, 138, 268, 269, 270, 233}, 12, false},
+      {"skin_main.ini", "Page5", {87, 88, 138, 268, 269, 270, 233}, 12, false},
+      {"skin_main.ini", "Profile Management", {125}, 12, true},
+      {"skin_main.ini", "Profile Management-1", {125}, 12, true},
+      {"skin_main.ini", "Language", {1}, 10, false},
+      {"skin_main.ini", "RESET DEFAULT", {128}, 9, false},
+      {"skin_main.ini", "RESET DEFAULT String", {129}, 9, true},
+      {"skin_main_synchronize.ini", "Light Effect Caption", {89}, 10, false},
+      {"skin_main_synchronize.ini", "Light Effect Select", {101, 102, 105}, 10, false},
+      {"skin_main_synchronize.ini", "Light Speed Caption", {118}, 10, false},
+      {"skin_main_synchronize.ini", "Light Speed Slow Caption", {109}, 12, false},
+      {"skin_main_synchronize.ini", "Light Speed Fast Caption", {111}, 12, false},
+      {"skin_main_synchronize.ini", "Light Bright Caption", {234}, 10, false},
+      {"skin_main_synchronize.ini", "Light Bright Off Caption", {116}, 12, false},
+      {"skin_main_synchronize.ini", "Light Bright Bright Caption", {115}, 12, false},
+      {"skin_main_synchronize.ini", "Led Setup Caption", {196}, 10, false},
+      {"skin_main_synchronize.ini", "Led RGB Mode Caption", {121}, 12, false},
+      {"skin_main_synchronize.ini", "Led Single Mode Caption", {120}, 12, false},
+  };
+  for (const char* language : {"en", "fr", "de"}) {
+    std::string json;
+    ASSERT_TRUE(ReadWholeFile(program_ / "lang" / (std::string(language) + ".json"), json, 1u << 20));
+    const QJsonArray table = QJsonDocument::fromJson(QByteArray::fromStdString(json)).array();
+    ASSERT_GT(table.size(), 300) << language;
+    for (const Case& c : cases) {
+      std::string text;
+      ASSERT_TRUE(ReadWholeFile(set_ / c.skin, text, 1u << 20));
+      const skin::ButtonDefinition* line = nullptr;
+      const skin::SkinIni ini = skin::ParseSkinIni(text);
+      for (const auto& b : ini.buttons)
+        if (b.name == c.control) line = &b;
+      ASSERT_NE(line, nullptr) << c.control;
+      QFont font(table[3].toString());
+      font.setPixelSize(int(std::lround(c.points * 96.0 / 72.0)));
+      font.setBold(true);
+      const QFontMetrics metrics(font);
+      // Left and right aligned captions lose 4 pixels to their margin; allow for it everywhere.
+      const int width = line->textArea.Width() - 4, height = line->textArea.Height();
+      for (int entry : c.entries) {
+        const QString caption = table[entry].toString();
+        if (c.multiLine) {
+          for (const QString& word : caption.split(' ', Qt::SkipEmptyParts))
+            EXPECT_LE(metrics.horizontalAdvance(word), width) << language << " " << c.control << ": " << word.toStdString();
+          const QRect box = metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, caption);
+          EXPECT_LE(box.height(), height) << language << " " << c.control << ": " << caption.toStdString();
+        } else {
+          EXPECT_LE(metrics.horizontalAdvance(caption), width) << language << " " << c.control << ": " << caption.toStdString();
+          EXPECT_LE(metrics.height(), height) << language << " " << c.control;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
