@@ -34,13 +34,31 @@ constexpr Caption kCaptions[] = {
     {light::kLightCaption, 234},        {names::kLightOffCaption, 116},
     {light::kBrightCaption, 115},       {light::kLedSetupCaption, 196},
     {light::kLedSingleModeCaption, 120}, {light::kLedRgbModeCaption, 121},
-    {light::kLedSingleMode, 120},       {light::kLedRgbMode, 121},
     {light::kLedLogoColor, 193},        {names::kResetSingleLedSetup, 128},
+};
+// Captions that may take two lines in the longer languages.
+constexpr Caption kWrappedCaptions[] = {
+    {light::kLedSingleMode, 120},
+    {light::kLedRgbMode, 121},
     {names::kResetSingleLedSetupCaption, 195},
 };
 constexpr int kScrollLedText = 239;
 
 int Channel(std::uint32_t c, int channel) { return int(c >> (8 * channel) & 0xFF); }
+
+// The caption word-wrapped in the control's own fonts and alignment.
+void SetWrappedCaption(skin::TSkin& skin, const char* name, const std::u16string& text) {
+  skin::TSkinButton* b = skin.FindButton(name);
+  if (!b) return;
+  skin::CaptionStyle style;
+  style.alignment = b->alignment;
+  style.multiLine = true;
+  for (int i = 0; i < 4; ++i) {
+    style.fonts[i] = b->fonts[i];
+    style.fonts[i].colour = skin::kNoColour;
+  }
+  skin.SetCaptionStyle(b, text, style);
+}
 
 }  // namespace
 
@@ -94,6 +112,7 @@ void LightingPage::OnShown() {
 void LightingPage::RefreshTexts() {
   if (!skin_) return;
   for (const Caption& c : kCaptions) skin_->SetCaption(c.name, LanguageText(c.text));
+  for (const Caption& c : kWrappedCaptions) SetWrappedCaption(*skin_, c.name, LanguageText(c.text));
   for (skin::TSkinButton* led : LedSwatches())
     if (led->name == names::kLedScrollColor) led->caption = LanguageText(kScrollLedText);
   if (effectMenu_)
