@@ -1,5 +1,7 @@
 #include "device/mouse/sensitivity_page.h"
 
+#include <cstring>
+
 #include "device/language_text.h"
 #include "device/mouse/page_values.h"
 #include "skin/control_names.h"
@@ -107,6 +109,9 @@ void SensitivityPage::OnClick(skin::TSkin&, skin::TSkinButton& button) {
 void SensitivityPage::RefreshTexts() {
   if (skin_)
     for (int t = 0; t < kTabCount; ++t) skin_->SetCaption(kTabs[t], LanguageText(kTabTexts[t]));
+  // The rates read the same in every language: the controls' names ("125 Hz") are their captions.
+  if (skin::TSkin* s = SubPage(kReportRateTab))
+    for (const char* rate : kRates) s->SetCaption(rate, std::u16string(rate, rate + std::strlen(rate)));
   for (Tab t : {kDoubleClickTab, kPointerTab, kScrollTab})
     if (skin::TSkin* s = SubPage(t)) {
       s->SetCaption(names::kLowCaption, LanguageText(kLowText));
