@@ -469,6 +469,23 @@ TEST_F(MacroWindowTest, ExportThenImportOnAFreshDataFolderGivesTheSame302Bytes) 
   EXPECT_EQ(Cancel(), kWindowCancel);
 }
 
+TEST_F(MacroWindowTest, AMacroAdoptedFromTheMouseShowsInTheOpenManager) {
+  WriteLibrary({MacroNamed(u"One", {0x0004, 0x4004})});
+  FunctionRecord record = MacroNamed(u"One", {});
+  ASSERT_TRUE(Open(ButtonFunctionMode::kMacroManager, names::kManagerFile, record));
+  window.Editor().StartStopFromButton();
+  ASSERT_TRUE(window.Editor().Recording());
+  FunctionRecord fromMouse = MacroNamed(u"", {0x0005, 0xC00A, 0x4005});
+  window.AdoptDeviceMacro(fromMouse);
+  EXPECT_EQ(fromMouse.Name(), u"[00000]");
+  // The window followed: recording stopped, the list shows both entries, "One" still selected.
+  EXPECT_FALSE(window.Editor().Recording());
+  ASSERT_EQ(window.NameList()->count(), 2);
+  EXPECT_EQ(window.NameList()->item(1)->text(), "[00000]");
+  EXPECT_EQ(window.Library().Selected(), 0);
+  EXPECT_EQ(window.Events()->count(), 2);
+}
+
 TEST_F(MacroWindowTest, SelectedRowsAreTintedTowardsTheSelectionColour) {
   EXPECT_EQ(EventListView::Tint(qRgb(0, 0, 0)),
             qRgb(84 * 166 / 256, 84 * 202 / 256, 84 * 240 / 256));
