@@ -17,6 +17,12 @@
 
 namespace ui::test {
 
+// The skin set the build generates into bin/skins.
+inline std::filesystem::path ShippedSkins() {
+  const char* bin = std::getenv("ZENTAK_BIN_DIR");
+  return std::filesystem::path(bin ? bin : "bin") / "skins";
+}
+
 inline void EnsureApplication(const char* name) {
   if (QApplication::instance()) return;
   static int argc = 1;

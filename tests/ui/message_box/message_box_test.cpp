@@ -1,5 +1,6 @@
-// The message box on Qt's offscreen platform: its texts, the answers of its close elements and
-// keys through synthetic input, its place and shape, and the calls it refuses.
+// The message box on Qt's offscreen platform, on the shipped "skin_message.ini": its texts, the
+// answers of its close elements and keys through synthetic input, its place and shape, and the
+// calls it refuses. A small skin of the tests' own offers the close elements other skins may use.
 #include "ui/message_box/message_box_window.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +23,22 @@ class MessageBoxTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { test::EnsureApplication("message_box_tests"); }
   void SetUp() override {
-    test::WriteMessageSkin(dir.path(), "skin_message.ini");
+    test::WriteMessageSkin(dir.path(), "skin_small.ini");
     tables.SetSystemLanguageId(0x0409);
     tables.ChooseLanguageTable(language::kLanguageEnglish);
     tables.InstallAsLanguageText();
   }
 
-  // Shows the box with `act` running inside its wait; the answer.
+  // Shows the box on the shipped skin with `act` running inside its wait; the answer.
   int Show(std::function<void(MessageBoxWindow&)> act, const std::u16string& title = u"Title",
-           const std::u16string& message = u"First line", const std::u16string& second = u"",
-           const std::string& file = "skin_message.ini") {
+           const std::u16string& message = u"First line", const std::u16string& second = u"") {
     test::WhileShowing(pump, box, std::move(act), &stuck);
-    return box.ShowMessage(dir.path(), file, title, message, second);
+    return box.ShowMessage(test::ShippedSkins(), "skin_message.ini", title, message, second);
+  }
+  // The same on a skin of the test's folder.
+  int ShowOn(const std::string& file, std::function<void(MessageBoxWindow&)> act) {
+    test::WhileShowing(pump, box, std::move(act), &stuck);
+    return box.ShowMessage(dir.path(), file, u"Title", u"Message", u"");
   }
   std::u16string Caption(MessageBoxWindow& shown, const char* name) {
     const skin::TSkinButton* b = shown.Skin() ? shown.Skin()->FindButton(name) : nullptr;
@@ -84,6 +89,16 @@ TEST_F(MessageBoxTest, TitleAndBothMessagesShowAsGiven) {
   EXPECT_EQ(captions["Caption Message1"], u"(FW 1.02)");
 }
 
+TEST_F(MessageBoxTest, TheShippedSkinAnswersOkForOkAndCancelForCancelAndExit) {
+  const std::map<std::string, int> answers = {
+      {"BUTTON_OK", 1}, {"BUTTON_CANCEL", 2}, {"BUTTON_EXIT", 2}};
+  for (const auto& [name, expected] : answers) {
+    const int answer = Show([&](MessageBoxWindow& shown) { test::ClickElement(shown, name); });
+    EXPECT_FALSE(stuck) << name;
+    EXPECT_EQ(answer, expected) << name;
+  }
+}
+
 TEST_F(MessageBoxTest, EveryCloseElementGivesItsAnswer) {
   test::WriteMessageSkin(dir.path(), "skin_all.ini",
                          {"BUTTON_OK1, 10,152,40,18", "Ok, 60,152,40,18", "BUTTON_EXIT, 110,152,40,18",
@@ -94,8 +109,7 @@ TEST_F(MessageBoxTest, EveryCloseElementGivesItsAnswer) {
   };
   for (const auto& [name, expected] : answers) {
     const int answer =
-        Show([&](MessageBoxWindow& shown) { test::ClickElement(shown, name); }, u"Title",
-             u"Message", u"", "skin_all.ini");
+        ShowOn("skin_all.ini", [&](MessageBoxWindow& shown) { test::ClickElement(shown, name); });
     EXPECT_FALSE(stuck) << name;
     EXPECT_EQ(answer, expected) << name;
   }
@@ -139,7 +153,7 @@ TEST_F(MessageBoxTest, ASkinThatCannotLoadAnswersCancelWithoutShowing) {
   EXPECT_EQ(box.ShowMessage(dir.path(), "skin_missing.ini", u"T", u"M", u""),
             MessageBoxWindow::kCancel);
   std::filesystem::remove(dir / "box_normal.bmp");  // the ini is there, its picture is not
-  EXPECT_EQ(box.ShowMessage(dir.path(), "skin_message.ini", u"T", u"M", u""),
+  EXPECT_EQ(box.ShowMessage(dir.path(), "skin_small.ini", u"T", u"M", u""),
             MessageBoxWindow::kCancel);
   EXPECT_EQ(shows, 0);
   EXPECT_EQ(box.Skin(), nullptr);
@@ -148,7 +162,7 @@ TEST_F(MessageBoxTest, ASkinThatCannotLoadAnswersCancelWithoutShowing) {
 
 TEST_F(MessageBoxTest, TheBoxIsCentredOnItsWindowOrTheScreenAndShapedByItsMask) {
   QWidget mainWindow;
-  mainWindow.setGeometry(100, 80, 700, 400);
+  mainWindow.setGeometry(100, 80, 640, 400);
   mainWindow.show();
   QRect placed;
   QRegion shape;
@@ -160,9 +174,12 @@ TEST_F(MessageBoxTest, TheBoxIsCentredOnItsWindowOrTheScreenAndShapedByItsMask) 
   });
   EXPECT_EQ(answer, MessageBoxWindow::kOk);
   EXPECT_FALSE(stuck);
-  EXPECT_EQ(placed.size(), QSize(300, 200));
+  EXPECT_EQ(placed.size(), QSize(460, 232));
   EXPECT_EQ(placed.center(), mainWindow.frameGeometry().center());
-  EXPECT_EQ(shape.boundingRect(), QRect(4, 4, 292, 192));
+  // Shaped: the rounded corners are outside, the middle inside.
+  EXPECT_FALSE(shape.isEmpty());
+  EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+  EXPECT_TRUE(shape.contains(QPoint(230, 116)));
 
   mainWindow.hide();  // a hidden main window is no place: the screen is
   answer = Show([&](MessageBoxWindow& shown) {
@@ -179,7 +196,7 @@ TEST_F(MessageBoxTest, TheBoxIsCentredOnItsWindowOrTheScreenAndShapedByItsMask) 
 TEST_F(MessageBoxTest, ACallWhileABoxShowsAnswersCancelAndLeavesTheFirstAlone) {
   int nested = 0;
   const int answer = Show([&](MessageBoxWindow& shown) {
-    nested = shown.ShowMessage(dir.path(), "skin_message.ini", u"Again", u"", u"");
+    nested = shown.ShowMessage(test::ShippedSkins(), "skin_message.ini", u"Again", u"", u"");
     test::ClickElement(shown, "BUTTON_OK");
   });
   EXPECT_EQ(nested, MessageBoxWindow::kCancel);
@@ -190,7 +207,7 @@ TEST_F(MessageBoxTest, AProgramThatEndsWhileTheBoxShowsGetsCancel) {
   const int answer = Show([&](MessageBoxWindow&) { pump.Terminate(); });
   EXPECT_EQ(answer, MessageBoxWindow::kCancel);
   EXPECT_FALSE(box.isVisible());
-  EXPECT_EQ(box.ShowMessage(dir.path(), "skin_message.ini", u"T", u"M", u""),
+  EXPECT_EQ(box.ShowMessage(test::ShippedSkins(), "skin_message.ini", u"T", u"M", u""),
             MessageBoxWindow::kCancel);
 }
 
