@@ -281,8 +281,7 @@ int OnlineUpdate::CountOfTickedUpdates() const {
 }
 
 std::u16string OnlineUpdate::ReleaseNoteFor(const std::string& fileName) const {
-  const int index = languageIndex_ ? languageIndex_() : 0;
-  return ReleaseNote(notes_, fileName, NoteLanguageCode(index));
+  return ReleaseNote(notes_, fileName, NoteLanguageCode(LanguageIndex()));
 }
 
 std::u16string OnlineUpdate::InstallerNote() const {

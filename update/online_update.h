@@ -58,6 +58,7 @@ class OnlineUpdate {
   void SetLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
   // The language index whose release notes are shown (0 English by default).
   void SetLanguageIndex(std::function<int()> index) { languageIndex_ = std::move(index); }
+  int LanguageIndex() const { return languageIndex_ ? languageIndex_() : 0; }
   // Points the update at another server and key (the emulated server of "Simulate").
   void SetServer(const std::string& server, const std::optional<PublicKey>& key);
 

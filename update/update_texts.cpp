@@ -36,6 +36,18 @@ const char16_t* EnglishText(int entry) {
 
 }  // namespace
 
+std::u16string NoServerText(int languageIndex) {
+  switch (languageIndex) {
+    case 1: return u"Aucun serveur de mise à jour n'est configuré.";
+    case 2: return u"未配置更新服务器。";
+    case 3: return u"未設定更新伺服器。";
+    case 4: return u"업데이트 서버가 설정되지 않았습니다.";
+    case 5: return u"アップデートサーバーが設定されていません。";
+    case 6: return u"Es ist kein Update-Server eingerichtet.";
+    default: return u"No update server is configured.";
+  }
+}
+
 std::u16string UpdateText(int entry) {
   std::u16string text = device::LanguageText(entry);
   if (text.empty()) text = EnglishText(entry);

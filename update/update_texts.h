@@ -32,4 +32,8 @@ enum UpdateTextEntry : int {
 // The current table's text of `entry`; its English text when the table has none.
 std::u16string UpdateText(int entry);
 
+// "No update server is configured." in the language of `languageIndex` (English for an index
+// outside the six tables): the tables have no entry for it.
+std::u16string NoServerText(int languageIndex);
+
 }  // namespace update

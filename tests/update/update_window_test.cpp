@@ -24,7 +24,6 @@
 #include "skin/control_names.h"
 #include "skin/qt/skin_view.h"
 #include "skin/skin.h"
-#include "tests/skin/skin_test_support.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,31 +36,17 @@ using sim::UpdateSite;
 
 constexpr std::uint16_t kOldVersion = 0x0090;
 
-// Both pages with every control the window looks up, on plain pictures.
-void WriteTestSkins(const std::filesystem::path& folder) {
-  using skin::test::Bmp24;
-  using skin::test::Solid;
-  for (const char* base : {"list", "exe"}) {
-    const std::string b = base;
-    TempDir::Write(folder / (b + "_normal.bmp"), Bmp24(Solid(480, 400, skin::Rgb(0x12, 0x14, 0x19))));
-    TempDir::Write(folder / (b + "_over.bmp"), Bmp24(Solid(480, 400, skin::Rgb(0x2E, 0x33, 0x3D))));
-    TempDir::Write(folder / (b + "_down.bmp"), Bmp24(Solid(480, 400, skin::Rgb(0xE0, 0x24, 0x2F))));
-  }
-  std::string list =
-      "[SCREEN]\nNormal=list_normal.bmp\nOver=list_over.bmp\nDown=list_down.bmp\n[BUTTONPOS]\n"
-      "1=Caption Title, 16,8,448,28\n2=Update, 16,360,140,28\n3=Download, 170,360,140,28\n"
-      "4=Cancel, 324,360,140,28\n";
-  for (int n = 1; n <= 10; ++n)
-    list += "r" + std::to_string(n) + "=DeviceSel" + std::to_string(n) + ", 16," +
-            std::to_string(44 + 30 * (n - 1)) + ",448,24\n";
-  TempDir::Write(folder / names::kHintFile, list);
-  TempDir::Write(folder / names::kExeFile,
-                 "[SCREEN]\nNormal=exe_normal.bmp\nOver=exe_over.bmp\nDown=exe_down.bmp\n"
-                 "[BUTTONPOS]\n1=Caption Title, 16,8,448,28\n2=Caption Path, 16,50,120,20\n"
-                 "3=local file name, 140,50,230,22\n4=Borwse, 380,48,84,26\n"
-                 "5=ProgressBar, 16,100,448,20\n6=Caption State, 16,130,448,20\n"
-                 "7=Caption Download FileName, 16,160,448,20\n8=Caption Hint, 16,200,448,40\n"
-                 "9=Close, 324,360,140,28\n");
+// The shipped skins of both pages, copied so that a test may take one away.
+void CopyShippedSkins(const std::filesystem::path& folder) {
+  const char* bin = std::getenv("ZENTAK_BIN_DIR");
+  ASSERT_TRUE(bin) << "ZENTAK_BIN_DIR names the folder of the built program";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path shipped = std::filesystem::path(bin) / "skins";
+  for (const auto& entry : std::filesystem::directory_iterator(shipped))
+    if (entry.path().filename().string().starts_with("skin_update_"))
+      std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+  ASSERT_TRUE(std::filesystem::exists(folder / names::kHintFile));
+  ASSERT_TRUE(std::filesystem::exists(folder / names::kExeFile));
 }
 
 class UpdateWindowTest : public ::testing::Test {
@@ -101,7 +86,7 @@ class UpdateWindowTest : public ::testing::Test {
     dir.UseAsRoots();
     TempDir::Write(dir / "res" / "vyk_mouse_config-set.ini",
                    "[Setting]\r\nVID=1209\r\nPID=0001\r\nActiveProfile=0\r\n");
-    WriteTestSkins(dir / "skins");
+    CopyShippedSkins(dir / "skins");
     device::SetLanguageLookup([](int index) {
       return index == 127 ? std::u16string(u"GAMING MOUSE") : std::u16string();
     });
@@ -165,6 +150,7 @@ class UpdateWindowTest : public ::testing::Test {
   void Click(skin::TSkin* page, const std::string& control) {
     const skin::Rect r = page->FindButton(control)->skinRect;
     const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QTest::mouseMove(View(page), QPoint(1, 1));  // the pointer comes from outside the control
     QTest::mouseMove(View(page), centre);
     QTest::mouseClick(View(page), Qt::LeftButton, {}, centre);
   }
@@ -311,7 +297,7 @@ TEST_F(UpdateWindowTest, DownloadSavesIntoTheChosenFolderAndBrowseOpensIt) {
     Click(form->ListPage(), names::kDeviceSel.Name(1));
     Click(form->ListPage(), names::kDownload);
     title = Caption(form->ProgressPage(), popup::kTitle);
-    field = form->FileField()->text().toStdU16String();
+    field = form->FileEdit()->text().toStdU16String();
     Click(form->ProgressPage(), names::kBorwse);
     Click(form->ProgressPage(), names::kClose);
   });

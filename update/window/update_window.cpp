@@ -36,9 +36,9 @@ const skin::CaptionStyle kTextStyle = Style(9, 0, kWhite, -1);
 }  // namespace
 
 // The file field as the firmware updater sees it.
-class TFormUpdate::FileField : public device::firmware::FirmwareFileField {
+class TFormUpdate::FileFieldPort : public device::firmware::FirmwareFileField {
  public:
-  explicit FileField(QLineEdit& edit) : edit_(edit) {}
+  explicit FileFieldPort(QLineEdit& edit) : edit_(edit) {}
   void SetEnabled(bool enabled) override { edit_.setEnabled(enabled); }
   void ShowFileName(const std::u16string& file) override {
     edit_.setText(QString::fromStdU16String(file));
@@ -63,7 +63,7 @@ TFormUpdate::TFormUpdate(QWidget* parent, platform::Pump& pump, OnlineUpdate& up
       image1_(new skin::SkinView(this)),
       image2_(new skin::SkinView(this)),
       fileField_(new QLineEdit(this)),
-      fileFieldPort_(std::make_unique<FileField>(*fileField_)) {
+      fileFieldPort_(std::make_unique<FileFieldPort>(*fileField_)) {
   setModal(true);
   image1_->hide();
   image2_->hide();

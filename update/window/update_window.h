@@ -71,14 +71,14 @@ class TFormUpdate : public QDialog, public DownloadView {
   bool ProgressShown() const { return progressShown_; }
   bool LocalMode() const { return localMode_; }
   int RowItem(int row) const { return rowItems_[std::size_t(row)]; }
-  QLineEdit* FileField() const { return fileField_; }
+  QLineEdit* FileEdit() const { return fileField_; }
   int BlinkTag() const { return blinkTag_; }
 
  protected:
   void reject() override;
 
  private:
-  class FileField;
+  class FileFieldPort;
 
   void BuildListPage();
   void BuildProgressPage();
@@ -107,7 +107,7 @@ class TFormUpdate : public QDialog, public DownloadView {
   skin::SkinView* image1_;  // the list page's picture
   skin::SkinView* image2_;  // the progress page's picture
   QLineEdit* fileField_;    // EditLocalFirmwareName
-  std::unique_ptr<FileField> fileFieldPort_;
+  std::unique_ptr<FileFieldPort> fileFieldPort_;
   std::unique_ptr<skin::TSkin> listSkin_;
   std::unique_ptr<skin::TSkin> progressSkin_;
   std::array<int, kRows> rowItems_{};
