@@ -1,10 +1,10 @@
 # The self-extracting installer.
 #
-# `cpack` turns the installation (cmake/Install.cmake) into "Zentak Game device integration <version> Setup.run" with
-# CPack's STGZ generator (a shell header in front of a gzip'ed tar). After packaging,
-# cmake/InstallerFinish.cmake gives the file its name and signs it with the Ed25519 key that
-# ZENTAK_SIGNING_KEY names (a PEM file kept outside the repository): the program starts a
-# downloaded installer only with a signature that its update key verifies.
+# `cpack` turns the installation (cmake/Install.cmake) into "Zentak Game device integration
+# <version> Setup.run" with CPack's STGZ generator (a shell header in front of a gzip'ed tar).
+# After packaging, cmake/InstallerFinish.cmake gives the file its name and signs it with the
+# Ed25519 key that ZENTAK_SIGNING_KEY names (a PEM file kept outside the repository): the program
+# starts a downloaded installer only with a signature that its update key verifies.
 option(ZENTAK_DEMO_INSTALLER "Name the installer in the DEMO form" OFF)
 
 set(ZENTAK_VERSION4
