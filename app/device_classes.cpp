@@ -1,6 +1,7 @@
 #include "app/device_classes.h"
 
 #include "device/headset/class_device_headset.h"
+#include "device/headset/headset_pages.h"
 #include "device/mouse/vyk_mouse_device.h"
 #include "device/mouse/vyk_mouse_pages.h"
 #include "platform/pointer/memory_pointer_settings.h"
@@ -26,7 +27,9 @@ std::vector<DeviceFactory> SupportedDeviceClasses(
   });
   if (driverLink)
     classes.push_back([driverLink](const device::DeviceEnvironment& environment) {
-      return std::make_unique<headset::TClassDeviceHeadset>(environment, *driverLink);
+      auto headset = std::make_unique<headset::TClassDeviceHeadset>(environment, *driverLink);
+      headset->AdoptPages(std::make_unique<headset::HeadsetPages>(*headset));
+      return headset;
     });
   return classes;
 }

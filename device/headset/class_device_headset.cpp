@@ -6,6 +6,7 @@
 #include "common/bytes.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
+#include "device/colour_record.h"
 #include "device/headset/audio_requests.h"
 #include "device/hid_interface.h"
 #include "device/light_sync_record.h"
@@ -245,15 +246,64 @@ void TClassDeviceHeadset::ApplyProfile(int index) {
 void TClassDeviceHeadset::SetAudioTimer(bool on) {
   if (on && !audioTimer_) {
     audioTimer_ = pump_.StartTimer(kAudioRefreshMs, [this] {
-      // Never in the middle of device work.
-      if (commandBusy) return;
-      RefreshAudioState();
-      RefreshPages();
+      if (AudioRefreshDue()) RefreshHeadsetPage(0);
     });
   } else if (!on && audioTimer_) {
     pump_.StopTimer(audioTimer_);
     audioTimer_ = 0;
   }
+}
+
+bool TClassDeviceHeadset::AudioRefreshDue() const {
+  // Never in the middle of device work, a menu or a click, nor while the user holds a slider:
+  // the system's value would pull it from under the pointer.
+  return !pump_.Terminating() && shownPage == 0 && !commandBusy && pageSkins[0] &&
+         window_.ShownDevice() == this && window_.IsMainWindowVisible() &&
+         !window_.IsSkinMenuOpen() && pages_->AudioPageIdle();
+}
+
+void TClassDeviceHeadset::RefreshHeadsetPage(int page) {
+  if (page == 0 || page == -1) RefreshAudioState();
+  pages_->Refresh(page);
+}
+
+void TClassDeviceHeadset::AdoptPages(std::unique_ptr<HeadsetPagesPort> pages) {
+  ownPages_ = std::move(pages);
+  SetPages(ownPages_.get());
+}
+
+bool TClassDeviceHeadset::BuildPages(const std::filesystem::path& skinDir,
+                                     device::MainWindowPort& window, int pageLeft, int pageTop) {
+  TClassDevice::BuildPages(skinDir, window, pageLeft, pageTop);
+  store_.LoadProfileFiles(-1);
+  return pages_->Build(skinDir, window, pageLeft, pageTop);
+}
+
+void TClassDeviceHeadset::RefreshPages() {
+  // From the profile only: the live volumes come with the audio page's own refresh, so that a
+  // reset or an imported profile is shown (and written) as it is.
+  pages_->RefreshTexts();
+  pages_->Refresh(-1);
+  RepaintPageSkins();
+}
+
+bool TClassDeviceHeadset::SendLeftRight() {
+  std::uint8_t payload[8];
+  bytes::PutU32(payload, Current().leftVolume);
+  bytes::PutU32(payload + 4, Current().rightVolume);
+  return Request(kSetLeftRight, payload);
+}
+
+bool TClassDeviceHeadset::SendVirtual71Levels() {
+  return Request(kVirtual71Channels, VirtualSurroundPayload(Current().channelLevels));
+}
+
+void TClassDeviceHeadset::PreviewColour(const device::ColourRecord& record) {
+  if (record.target != kLogoColourTarget) return;
+  const std::uint32_t colour = record.Colour();
+  const std::uint8_t rgb[3] = {std::uint8_t(colour), std::uint8_t(colour >> 8),
+                               std::uint8_t(colour >> 16)};
+  SendLightCommand(kLightColour, rgb);
 }
 
 int TClassDeviceHeadset::BeforePageChange(int page) {

@@ -4,11 +4,13 @@
 // The HID interface only tells that the headset is there.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "device/class_device.h"
 #include "device/firmware/register_port.h"
 #include "device/headset/headset_profile.h"
+#include "device/headset/headset_pages_port.h"
 #include "device/headset/headset_profile_store.h"
 
 namespace driver_link {
@@ -30,6 +32,8 @@ class TClassDeviceHeadset : public device::TClassDevice,
                             public device::firmware::RegisterProgrammable {
  public:
   static constexpr platform::Tick kAudioRefreshMs = 100;
+  // The colour window's preview target of the logo colour.
+  static constexpr std::uint32_t kLogoColourTarget = 0x300;
   static constexpr std::uint16_t kDefaultIdentification = 0x5A50;
 
   TClassDeviceHeadset(const device::DeviceEnvironment& environment,
@@ -53,6 +57,20 @@ class TClassDeviceHeadset : public device::TClassDevice,
   // Light synchronisation on the current profile's light block; none restores it.
   void ApplyLightSyncSettings(const LightSyncSettings* settings, bool ending);
 
+  // Requests of the pages, each sent at once.
+  bool SendAudioRequest(std::uint32_t code, std::uint32_t value) { return RequestValue(code, value); }
+  // Request 34 with the current profile's left and right volume.
+  bool SendLeftRight();
+  // Request 97 with the current profile's eight channel levels.
+  bool SendVirtual71Levels();
+
+  // The pages that show this headset (none: the pages do nothing); AdoptPages also keeps them.
+  void SetPages(HeadsetPagesPort* pages) { pages_ = pages ? pages : &noPages_; }
+  void AdoptPages(std::unique_ptr<HeadsetPagesPort> pages);
+  // Fills one page (0-3) or all (-1) from the current profile; page 0 first takes the live
+  // volumes from the system.
+  void RefreshHeadsetPage(int page);
+
   HeadsetProfileStore& Profiles() { return store_; }
   HeadsetProfile& Current() { return store_.Profile(CurrentIndex()); }
   const std::array<std::uint8_t, kLightBlockSize>& LightMirror() const { return lightMirror_; }
@@ -68,6 +86,11 @@ class TClassDeviceHeadset : public device::TClassDevice,
   bool SendTickReport() override;
   void ApplyProfile(int index) override;
   int BeforePageChange(int page) override;
+  void OnPageShown(int page) override { pages_->OnPageShown(page); }
+  bool BuildPages(const std::filesystem::path& skinDir, device::MainWindowPort& window,
+                  int pageLeft, int pageTop) override;
+  void RefreshPages() override;
+  void PreviewColour(const device::ColourRecord& record) override;
   void Reload(bool show) override;
   void OnMainWindowClosing(bool exiting) override;
   void CommitProfile(bool makeChosen) override;
@@ -117,6 +140,8 @@ class TClassDeviceHeadset : public device::TClassDevice,
   bool Request(std::uint32_t code, std::span<const std::uint8_t> payload);
   bool RequestValue(std::uint32_t code, std::uint32_t value);
   void SetAudioTimer(bool on);
+  // The audio page is on the screen, idle, and the headset free for a refresh.
+  bool AudioRefreshDue() const;
   void LoadProfilesAndSelectActive();
 
   driver_link::DriverLink& link_;
@@ -127,6 +152,9 @@ class TClassDeviceHeadset : public device::TClassDevice,
   bool syncRunning_ = false;
   platform::Pump::TimerId audioTimer_ = 0;
   FirmwarePort firmwarePort_{*this};
+  HeadsetPagesPort noPages_;
+  std::unique_ptr<HeadsetPagesPort> ownPages_;
+  HeadsetPagesPort* pages_ = &noPages_;
 };
 
 }  // namespace headset

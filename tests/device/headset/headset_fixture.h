@@ -21,7 +21,18 @@
 #include "sim/hid/sim_hid_bus.h"
 #include "sim/light_controller/emulated_light_controller.h"
 #include "tests/support/driver_process.h"
-#include "tests/support/recording_main_window.h"
+#include "tests/support/page_main_window.h"
+
+// The main window as the headset's pages see it: whether it is on the screen and which device it
+// shows are the test's to set.
+class HeadsetPageWindow : public page_test::PageMainWindow {
+ public:
+  using PageMainWindow::PageMainWindow;
+  bool IsMainWindowVisible() const override { return visible; }
+  const device::TClassDevice* ShownDevice() const override { return shown; }
+  bool visible = false;
+  const device::TClassDevice* shown = nullptr;
+};
 
 class HeadsetFixture : public ::testing::Test {
  protected:
@@ -97,7 +108,7 @@ class HeadsetFixture : public ::testing::Test {
   LinkSandbox sandbox;
   platform::QtPump pump;
   sim::SimHidBus bus{pump};
-  RecordingMainWindow window;
+  HeadsetPageWindow window{pump};
   device::DeviceEnvironment environment{bus, pump, window};
   sim::EmulatedHeadset emulated{bus};
 
