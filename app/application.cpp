@@ -9,8 +9,10 @@
 #include "app/instance_client.h"
 #include "app/instance_server.h"
 #include "app/program_names.h"
+#include "app/program_version.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
+#include "common/utf16.h"
 #include "platform/runtime_dir.h"
 
 namespace app {
@@ -33,6 +35,7 @@ Application::Application(platform::Pump& pump, platform::HidController& hid,
       devices_(hid, pump, port),
       firmware_(hid, pump, port) {
   ConnectFirmwareUpdater(devices_, firmware_);
+  devices_.SetProgramVersion(utf16::FromUtf8(ProgramVersion()));
   devices_.SetDemoMode(words_.demo);
   devices_.SetShowAtStart(!words_.hide);
 }
@@ -182,11 +185,12 @@ void Application::FormClose() {
   if (!closeRequested_) {
     window_.EndSyncPreview();
     window_.HideToTray();
-    return;
   }
+  // Every close tells the devices, hiding to the tray as well: they end their previews and stop
+  // what only serves the visible window (the headset's audio refresh).
   for (int i = 0; i < devices_.DeviceCount(); ++i)
     devices_.DeviceAt(i)->OnMainWindowClosing(closeRequested_);
-  pump_.Terminate();
+  if (closeRequested_) pump_.Terminate();
 }
 
 void Application::FormDestroy() {

@@ -94,6 +94,10 @@ bool DeviceManager::SelectDevice(int index, bool force, bool announce) {
   bool changed = false;
   if (force || index != currentDeviceIndex_) {
     currentDeviceIndex_ = index;
+    // The pages of every other device are off the screen now (after a reload of all devices, for
+    // one): page -1 stops what serves their pages only, such as the headset's audio refresh.
+    for (int i = 0; i < deviceCount_; ++i)
+      if (i != index && DeviceAt(i)) DeviceAt(i)->BeforePageChange(-1);
     window_.RebuildFunctionPageBar();
     changed = true;
   }

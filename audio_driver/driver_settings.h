@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "driver_link/link_protocol.h"
+
 namespace audio_driver {
 
-inline constexpr char kDriverConfigFile[] = "audio_driver.ini";
+using driver_link::kDriverConfigFile;
 
 struct DriverSettings {
   std::uint16_t vendorId = 0;

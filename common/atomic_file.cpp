@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -80,6 +81,14 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::span<const std::u
 bool WriteFileAtomic(const std::filesystem::path& target, const std::string& text) {
   return WriteFileAtomic(
       target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool WriteFileIfChanged(const std::filesystem::path& target, std::span<const std::uint8_t> data) {
+  std::string current;
+  if (ReadWholeFile(target, current, data.size()) && current.size() == data.size() &&
+      std::equal(data.begin(), data.end(), reinterpret_cast<const std::uint8_t*>(current.data())))
+    return true;
+  return WriteFileAtomic(target, data);
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes) {

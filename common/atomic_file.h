@@ -28,6 +28,9 @@ class AtomicFile {
 // Writes the whole file atomically; creates the folder when missing. False when it cannot.
 bool WriteFileAtomic(const std::filesystem::path& target, std::span<const std::uint8_t> data);
 bool WriteFileAtomic(const std::filesystem::path& target, const std::string& text);
+// As WriteFileAtomic, but a file that already holds exactly these bytes is left alone: saving a
+// set of files where most did not change then costs no disk sync for those.
+bool WriteFileIfChanged(const std::filesystem::path& target, std::span<const std::uint8_t> data);
 
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes = 64u << 20);

@@ -36,6 +36,8 @@ void TClassDevice::Detach() {
   hidInterface = nullptr;
   hid_.CheckIn(hid);
   hidVersion = -1;
+  // The next interface is judged on its own version.
+  firmwareInRange = true;
   secondaryVersion = -1;
   productName.clear();
   stateLoaded = false;
@@ -59,8 +61,16 @@ int TClassDevice::PollInterface() {
   }
   if (hidInterface) return result;
 
-  // The class's predicate decides which interface is ours.
-  hidInterface = hid_.CheckOut([this](platform::HidDevice& hid) { return MatchesInterface(hid); });
+  // The class's predicate decides which interface is ours. It may wait in the pump (the headset
+  // asks the audio driver), and a device pass run meanwhile may claim and attach an interface
+  // for this object: that claim stands, and one this pass found besides goes back.
+  platform::HidDevice* claimed =
+      hid_.CheckOut([this](platform::HidDevice& hid) { return MatchesInterface(hid); });
+  if (hidInterface) {
+    if (claimed && claimed != hidInterface) hid_.CheckIn(claimed);
+    return result;
+  }
+  hidInterface = claimed;
   if (!IsVirtual() && !IsUsable()) return result;
 
   if (IsUsable()) {

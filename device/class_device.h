@@ -84,7 +84,8 @@ class TClassDevice {
   virtual bool SendTickReport();
   virtual int NormaliseProfileIndex(int index) const { return index; }
   virtual void ApplyProfile(int index) {}
-  // A result below 0 cancels the page change.
+  // A result below 0 cancels the page change. Page -1: another device's pages take the page
+  // area.
   virtual int BeforePageChange(int page) { return page; }
   virtual void OnPageShown(int page) {}
   virtual void Reload(bool show);
@@ -203,6 +204,11 @@ class TClassDevice {
   MainWindowPort& window_;
 
  private:
+  // Answers received per command code. A command's wait compares the count of its own code, so
+  // an echo stays seen when further reports of the same batch (the hidraw reader takes up to 64
+  // per wake-up) replace answerCommand before the wait looks.
+  std::array<std::uint32_t, 256> answerCounts_{};
+
   // The gap wait of one transfer, which ends when the device is re-attached after `generation`.
   bool WaitTransferGap(int generation);
   void Detach();

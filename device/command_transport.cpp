@@ -58,6 +58,8 @@ bool TClassDevice::SendCommand(std::uint8_t command, std::uint16_t address,
     return finish();
   }
   // The gap wait ran the UI; its true result means the same interface is still attached.
+  const std::uint32_t echoesBefore = answerCounts_[command];
+  auto echoed = [this, command, echoesBefore] { return answerCounts_[command] != echoesBefore; };
   std::size_t written = 0;
   if (!hidInterface->WriteOutputReport(frame.data(), reportLength, written)) {
     MarkTransferTime();
@@ -67,12 +69,11 @@ bool TClassDevice::SendCommand(std::uint8_t command, std::uint16_t address,
   if (written != reportLength) return finish();
 
   pump_.WaitFor(
-      [this, command, generation] {
-        return pump_.Terminating() || generation != attachGeneration || !IsUsable() ||
-               answerCommand == command;
+      [this, generation, &echoed] {
+        return pump_.Terminating() || generation != attachGeneration || !IsUsable() || echoed();
       },
       kEchoTimeoutMs);
-  result = generation == attachGeneration && answerCommand == command;
+  result = generation == attachGeneration && echoed();
   return finish();
 }
 
@@ -113,7 +114,10 @@ bool TClassDevice::OfferInputReport(const platform::HidDevice& hid, std::uint8_t
   if (pump_.Terminating() || &hid != hidInterface || !IsUsable()) return false;
   if (!AcceptInputReport(reportId, data, size)) return false;
   // An empty report carries no command code to record.
-  if (size > 0) answerCommand = data[0];
+  if (size > 0) {
+    answerCommand = data[0];
+    ++answerCounts_[data[0]];
+  }
   return true;
 }
 

@@ -219,6 +219,8 @@ int DriverLink::DriverRead(std::uint8_t address, std::uint8_t subCommand,
   record.size = std::uint32_t(buffer.size());
   record.param1 = param1;
   record.param2 = param2;
+  // A reply left from an earlier read must never pass for this one's.
+  readReply_.fill(0);
   int status = DriverRequest(kReadRequest, bytes::Of(record));
   if (status == 0)
     std::copy_n(readReply_.begin() + offsetof(LightCommandRecord, data), buffer.size(),
@@ -237,9 +239,17 @@ bool DriverLink::WaitDriverKnowsIds(std::uint16_t vendorId, std::uint16_t produc
   std::uint8_t payload[4];
   bytes::PutU16(payload, vendorId);
   bytes::PutU16(payload + 2, productId);
+  const platform::Tick start = pump_.Now();
   for (int attempt = 0; attempt < kKnowsDeviceAttempts; ++attempt) {
     if (pump_.Terminating() || (stillPlugged && !stillPlugged())) return false;
-    if (DriverRequest(kKnowsDeviceRequest, payload) == 0) return true;
+    const platform::Tick passed = platform::Elapsed(start, pump_.Now());
+    if (passed >= options_.knowsDeviceLimitMs) return false;
+    // No single request may outlast the whole wait.
+    const platform::Tick own = SetRequestTimeout(
+        std::min(options_.requestTimeoutMs, options_.knowsDeviceLimitMs - passed));
+    const int status = DriverRequest(kKnowsDeviceRequest, payload);
+    SetRequestTimeout(own);
+    if (status == 0) return true;
     if (!connected_) return false;  // the driver went away: no point asking on
     pump_.Sleep(kKnowsDevicePauseMs);
   }

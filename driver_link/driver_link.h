@@ -11,6 +11,7 @@
 #include <span>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver_link/frame_connection.h"
@@ -33,6 +34,9 @@ struct DriverLinkOptions {
   std::filesystem::path driverProgram;
   // A request whose driver neither answers nor goes away within this time fails.
   platform::Tick requestTimeoutMs = 5000;
+  // WaitDriverKnowsDevice gives up after this time in all: a driver that stopped answering
+  // would otherwise hold one device pass for 500 request time-outs.
+  platform::Tick knowsDeviceLimitMs = 5000;
 };
 
 class DriverLink {
@@ -57,7 +61,8 @@ class DriverLink {
   int DriverRead(std::uint8_t address, std::uint8_t subCommand, std::span<std::uint8_t> buffer,
                  std::uint32_t param1, std::uint32_t param2);
   // Request 1 with the interface's vendor and product IDs, up to 500 tries 10 ms apart while the
-  // interface stays plugged in. True when the driver answered 0.
+  // interface stays plugged in, and no longer than knowsDeviceLimitMs in all. True when the
+  // driver answered 0.
   bool WaitDriverKnowsDevice(platform::HidDevice& device);
   // The same with the identifiers given (the interface is then taken as plugged in).
   bool WaitDriverKnowsIds(std::uint16_t vendorId, std::uint16_t productId,
@@ -67,6 +72,12 @@ class DriverLink {
   bool LauncherPresent();
   // Hands the launcher the 780-byte record; true when it was written.
   bool LaunchThroughService(const std::filesystem::path& program, const std::string& parameters);
+
+  // The time limit of each request from now on (the tear-down's requests use a short one);
+  // returns the one before.
+  platform::Tick SetRequestTimeout(platform::Tick ms) {
+    return std::exchange(options_.requestTimeoutMs, ms);
+  }
 
   bool Connected() const { return connected_; }
   bool DriverKnown() const { return driverWindow_ != 0; }

@@ -38,6 +38,8 @@ inline constexpr char kDriverSocketName[] = "Zentak Game device integration Audi
 inline constexpr char kProgramSocketName[] = "Zentak Game device integration Semaphore";
 inline constexpr char kLauncherSocketName[] = "Zentak Game device integration Data Pipe";
 inline constexpr char kDriverProgramName[] = "ProjectAudioDriver";
+// The driver's settings file in the data folder; the program deletes it with its own data.
+inline constexpr char kDriverConfigFile[] = "audio_driver.ini";
 inline constexpr char kDestroyWord[] = "Destroy";
 
 inline constexpr std::size_t kLightDataMax = 256;

@@ -24,7 +24,7 @@ bool FirmwareUpdater::LoadFirmwareImage(const std::filesystem::path& file,
 
 bool FirmwareUpdater::ImageFitsKind(int kind, const FirmwareImage& image) {
   switch (kind) {
-    case kHidBootLoaderKind: return true;
+    case kHidBootLoaderKind: return HidBootLoader::ImageFits(image);
     case kRegisterBootLoaderKind: return RegisterBootLoader::ImageFits(image);
     default: return false;  // no procedure for other kinds: nothing is flashed
   }

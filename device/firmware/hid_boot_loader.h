@@ -83,6 +83,11 @@ class HidBootLoader {
                    std::span<const std::uint8_t> data, std::uint8_t count);
 
   static bool MatchesBootInterface(platform::HidDevice& hid);
+  // The image holds nothing outside the firmware's part (every such byte is 0xFF): the procedure
+  // writes only that part, and data elsewhere would fail the read-back after the flash is erased.
+  static bool ImageFits(const FirmwareImage& image) {
+    return ImageWithin(image, kFlashStart, kFlashEnd);
+  }
   platform::HidDevice* BootInterface() const { return bootInterface_; }
   bool WaitingForBootLoader() const { return waitingForBootLoader_; }
   const std::array<std::uint8_t, kAnswerSize>& BootAnswer() const { return bootAnswer_; }

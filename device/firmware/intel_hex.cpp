@@ -49,6 +49,12 @@ bool HasFirmwareExtension(std::string_view name) {
   return name.ends_with("hex") || name.ends_with("HEX");
 }
 
+bool ImageWithin(const FirmwareImage& image, std::uint32_t start, std::uint32_t end) {
+  auto erased = [](std::uint8_t b) { return b == 0xFF; };
+  return std::all_of(image.begin(), image.begin() + start, erased) &&
+         std::all_of(image.begin() + end, image.end(), erased);
+}
+
 std::vector<std::string> SplitFirmwareLines(std::string_view text) {
   std::vector<std::string> lines;
   std::string line;

@@ -20,6 +20,9 @@ using FirmwareImage = std::array<std::uint8_t, kImageSize>;
 // Sum of all image bytes, modulo 65536.
 std::uint16_t ImageChecksum(const FirmwareImage& image);
 
+// Every byte outside [start, end) is erased (0xFF): the file holds data for that flash part only.
+bool ImageWithin(const FirmwareImage& image, std::uint32_t start, std::uint32_t end);
+
 // The name ends in exactly "hex" or "HEX".
 bool HasFirmwareExtension(std::string_view name);
 

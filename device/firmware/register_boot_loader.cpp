@@ -8,9 +8,7 @@
 namespace device::firmware {
 
 bool RegisterBootLoader::ImageFits(const FirmwareImage& image) {
-  auto erased = [](std::uint8_t b) { return b == 0xFF; };
-  return std::all_of(image.begin(), image.begin() + kFlashStart, erased) &&
-         std::all_of(image.begin() + kFlashEnd, image.end(), erased);
+  return ImageWithin(image, kFlashStart, kFlashEnd);
 }
 
 bool RegisterBootLoader::WriteMode(RegisterPort& port, std::uint8_t value) {

@@ -19,6 +19,9 @@ namespace {
 constexpr int kIdentificationTries = 100;
 constexpr platform::Tick kIdentificationPauseMs = 10;
 constexpr platform::Tick kProfileWrittenPauseMs = 50;
+// The requests of the program's end wait no longer than this each: a driver that stopped
+// answering must not hold the exit up.
+constexpr platform::Tick kTearDownRequestMs = 500;
 // Consumer control, 4 data bytes each way (5 with the report ID byte).
 constexpr std::uint16_t kUsagePage = 0x000C;
 constexpr std::uint16_t kUsage = 0x0001;
@@ -40,6 +43,12 @@ TClassDeviceHeadset::TClassDeviceHeadset(const device::DeviceEnvironment& enviro
 
 TClassDeviceHeadset::~TClassDeviceHeadset() {
   SetAudioTimer(false);
+  if (!effectsSwitchedOff_) SwitchEffectsOff();
+}
+
+void TClassDeviceHeadset::SwitchEffectsOff() {
+  effectsSwitchedOff_ = true;
+  const platform::Tick own = link_.SetRequestTimeout(kTearDownRequestMs);
   // Leave the audio path plain: equaliser, surround and virtual 7.1 off.
   if (IsHeadsetReachable(true)) {
     RequestValue(kRequest64, 0);
@@ -47,6 +56,7 @@ TClassDeviceHeadset::~TClassDeviceHeadset() {
     RequestValue(kSurround, 0);
     RequestValue(kVirtual71, 0);
   }
+  link_.SetRequestTimeout(own);
 }
 
 int TClassDeviceHeadset::CurrentIndex() const {
@@ -220,8 +230,9 @@ bool TClassDeviceHeadset::MatchesInterface(platform::HidDevice& hid) {
 void TClassDeviceHeadset::RefreshSecondaryVersion() {
   std::uint8_t version[2] = {};
   secondaryVersion = ReadLightCommand(kLightVersion, version, true) ? bytes::GetU16(version) : -1;
-  const int active = (activeProfile >= 0 && activeProfile < kProfileCount) ? activeProfile : 0;
-  store_.LoadProfileFiles(active);
+  // All five profiles are loaded: writing the host's profile below saves all five, and profiles
+  // never loaded would replace the user's files with factory ones.
+  store_.LoadProfileFiles(-1);
   if (ReadLightCommand(kLightBlock, lightMirror_, true) && !AdoptLightBlock())
     WriteHeadsetProfile(false);
 }
@@ -323,8 +334,12 @@ void TClassDeviceHeadset::Reload(bool show) {
     return;
   }
   LoadProfilesAndSelectActive();
-  SetAudioTimer(shownPage == 0);
+  // The refresh serves the audio page on the screen: a window reloaded while it stays hidden
+  // (started with "Hide") makes no requests.
+  SetAudioTimer(show && shownPage == 0);
 }
+
+void TClassDeviceHeadset::OnDetached() { SetAudioTimer(false); }
 
 void TClassDeviceHeadset::OnMainWindowClosing(bool exiting) {
   SetAudioTimer(false);
@@ -336,6 +351,9 @@ void TClassDeviceHeadset::OnMainWindowClosing(bool exiting) {
   const std::uint8_t marker = kMarkerProgramClosed;
   SendLightCommand(kLightMarker, {&marker, 1});
   if (!exiting) window_.LeaveBusy();
+  // The program ends: the effects go off now, while requests can still wait for their answers
+  // (the tear-down that destroys this object runs after the message loop ended).
+  if (exiting) SwitchEffectsOff();
 }
 
 void TClassDeviceHeadset::CommitProfile(bool makeChosen) {

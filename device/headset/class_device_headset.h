@@ -38,7 +38,8 @@ class TClassDeviceHeadset : public device::TClassDevice,
 
   TClassDeviceHeadset(const device::DeviceEnvironment& environment,
                       driver_link::DriverLink& link);
-  // Switches the equaliser, surround and virtual 7.1 off when the headset is reachable.
+  // Switches the equaliser, surround and virtual 7.1 off when the headset is reachable, unless
+  // closing the window for the program's exit did so already.
   ~TClassDeviceHeadset() override;
 
   // ---- Class operations ----
@@ -80,6 +81,7 @@ class TClassDeviceHeadset : public device::TClassDevice,
 
   // ---- Device-class interface ----
   void OnAttached() override;
+  void OnDetached() override;
   bool HasSecondaryFirmware() const override { return true; }
   std::uint8_t OutputReportId() const override { return 0; }
   bool MatchesInterface(platform::HidDevice& hid) override;
@@ -143,6 +145,8 @@ class TClassDeviceHeadset : public device::TClassDevice,
   // The audio page is on the screen, idle, and the headset free for a refresh.
   bool AudioRefreshDue() const;
   void LoadProfilesAndSelectActive();
+  // Requests 64, 48, 80 and 96 with 0, each waiting a short time only.
+  void SwitchEffectsOff();
 
   driver_link::DriverLink& link_;
   HeadsetProfileStore store_;
@@ -151,6 +155,7 @@ class TClassDeviceHeadset : public device::TClassDevice,
   std::array<std::uint8_t, kLightBlockSize> syncSaved_{};
   bool syncRunning_ = false;
   platform::Pump::TimerId audioTimer_ = 0;
+  bool effectsSwitchedOff_ = false;
   FirmwarePort firmwarePort_{*this};
   HeadsetPagesPort noPages_;
   std::unique_ptr<HeadsetPagesPort> ownPages_;

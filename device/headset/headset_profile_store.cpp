@@ -38,7 +38,8 @@ bool HeadsetProfileStore::ReadProfileFile(const fs::path& path, HeadsetProfile& 
 
 bool HeadsetProfileStore::WriteProfileFile(const fs::path& path, HeadsetProfile& profile) {
   profile.checksum = ProfileChecksum(profile);
-  return WriteFileAtomic(path, bytes::Of(profile));
+  // Every profile write saves all five; unchanged files stay as they are.
+  return WriteFileIfChanged(path, bytes::Of(profile));
 }
 
 void HeadsetProfileStore::LoadProfileFiles(int n) {

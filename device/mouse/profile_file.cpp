@@ -27,14 +27,8 @@ bool ReadProfileFile(const std::filesystem::path& path, MouseProfile& out) {
 
 bool WriteProfileFile(const std::filesystem::path& path, MouseProfile& profile) {
   profile.checksum = ProfileChecksum(profile);
-  // Every write to the mouse saves all five profiles; a file that already holds these very bytes
-  // is left as it is, which spares a disk sync per unchanged profile.
-  std::string current;
-  const auto record = profile.Bytes();
-  if (ReadWholeFile(path, current, sizeof(MouseProfile)) && current.size() == record.size() &&
-      std::memcmp(current.data(), record.data(), record.size()) == 0)
-    return true;
-  return WriteFileAtomic(path, record);
+  // Every write to the mouse saves all five profiles; unchanged files stay as they are.
+  return WriteFileIfChanged(path, profile.Bytes());
 }
 
 }  // namespace mouse

@@ -68,9 +68,11 @@ bool TClassDeviceVykMouse::MatchesInterface(platform::HidDevice& hid) {
 }
 
 void TClassDeviceVykMouse::OnAttached() {
-  // What the mouse holds is taken over when it is sound; otherwise the host's profile replaces
-  // it, and only the parts that differ from what was read are written.
-  if (ReadDeviceProfile() && !AdoptDeviceProfile()) WriteDeviceProfile(false, false);
+  // What the mouse holds is taken over when it is sound; otherwise the host's active profile (the
+  // one "ActiveProfile" names, whatever the selector shows) replaces it, and only the parts that
+  // differ from what was read are written. A firmware outside the supported range is only read.
+  if (ReadDeviceProfile() && firmwareInRange && !AdoptDeviceProfile())
+    WriteDeviceProfile(false, false, ActiveIndex());
   ApplyWindowsMouseSettings(activeProfile);
   stateLoaded = true;
 }

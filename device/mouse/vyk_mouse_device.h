@@ -51,9 +51,10 @@ class TClassDeviceVykMouse : public device::TClassDevice {
   // Takes what the mouse holds into the active profile; false when its checksums are wrong (the
   // profile is then untouched) or a button block had to be repaired.
   bool AdoptDeviceProfile();
-  // Saves the profiles and writes the current profile's changed parts (all with `force`) into
-  // the mouse, inside one write sequence.
-  void WriteDeviceProfile(bool makeActive, bool force);
+  // Saves the profiles and writes the changed parts (all with `force`) of profile `profile` (the
+  // current one when below 0) into the mouse, inside one write sequence. Nothing goes to a mouse
+  // whose firmware is outside the supported range.
+  void WriteDeviceProfile(bool makeActive, bool force, int profile = -1);
   // Previews the current profile's settings block on the mouse.
   void SendLiveSettings(bool closing, bool exiting);
   // Previews `settings` instead (closing and exiting as for SendLiveSettings).

@@ -31,6 +31,8 @@ void TClassDeviceVykMouse::PreviewColour(const device::ColourRecord& record) {
 
 void TClassDeviceVykMouse::SendSettingsPreview(const MouseSettingsBlock& settings, bool closing,
                                                bool exiting) {
+  // A mouse whose firmware is outside the supported range gets no settings, previews included.
+  if (!firmwareInRange) return;
   std::uint8_t block[kSettingsSize];
   std::memcpy(block, &settings, kSettingsSize);
   // The checksum's place tells the mouse whether the program is still there.

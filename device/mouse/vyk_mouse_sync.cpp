@@ -28,6 +28,14 @@ bool BlockSealed(const std::uint8_t* block, std::size_t size) {
   return bytes::GetU16(block + size - 2) == BlockChecksum({block, size - 2});
 }
 
+// After a write that failed part-way the mouse holds an unknown (often erased) block. Its mirror
+// gets a checksum that does not hold: it then never equals a profile's sealed block, so the next
+// write sends the block again.
+void MarkUnknown(std::uint8_t* block, std::size_t size) {
+  const std::uint16_t wrong = std::uint16_t(~BlockChecksum({block, size - 2}));
+  bytes::PutU16(block + size - 2, wrong);
+}
+
 }  // namespace
 
 bool TClassDeviceVykMouse::ReadDeviceProfile() {
@@ -67,42 +75,48 @@ bool TClassDeviceVykMouse::AdoptDeviceProfile() {
   return result;
 }
 
-void TClassDeviceVykMouse::WriteDeviceProfile(bool makeActive, bool force) {
+void TClassDeviceVykMouse::WriteDeviceProfile(bool makeActive, bool force, int profile) {
   BusyScope busy(window_);
   if (makeActive) store_.SaveActiveProfileIndex(store_.CurrentIndex());
+  if (profile < 0 || profile >= kProfileCount) profile = store_.CurrentIndex();
   store_.RefreshDerivedFields();
-  ApplyWindowsMouseSettings(currentProfile);
+  ApplyWindowsMouseSettings(profile);
   store_.SaveProfileFiles(-1);
 
+  // A mouse whose firmware is outside the supported range gets no settings.
+  if (!firmwareInRange) return;
   if (!SendCommand(kBeginWrite, 0, nullptr, 0)) return;
   // The profile may change while the commands wait (a status answer of the mouse); what goes out
   // is the profile as it stood when the sequence began.
-  const MouseProfile& current = store_.Current();
+  const MouseProfile& source = store_.Profile(profile);
   std::array<std::uint8_t, kSettingsSize> settings;
-  std::memcpy(settings.data(), &current.settings, kSettingsSize);
+  std::memcpy(settings.data(), &source.settings, kSettingsSize);
   std::array<std::uint8_t, kButtonSize> image;
-  std::memcpy(image.data(), current.buttonImage, kButtonSize);
+  std::memcpy(image.data(), source.buttonImage, kButtonSize);
 
-  bool settingsWritten = true;
-  if (force || settings != settingsMirror_)
-    settingsWritten = WriteMemory(kSettingsAddress, kSettingsSize, settings.data(), true);
-  if (settingsWritten) {
-    for (std::size_t k = 0; k < kImageBlockCount; ++k) {
-      const std::uint8_t* block = image.data() + k * kButtonBlockSize;
-      const std::uint16_t address = std::uint16_t(kButtonAddress + k * kButtonBlockSize);
-      if (!force && std::equal(block, block + kButtonBlockSize,
-                               imageMirror_.begin() + k * kButtonBlockSize))
-        continue;
-      if (!SendCommand(kPrepareButtonBlock, address, nullptr, 0) ||
-          !WriteMemory(address, kButtonBlockSize, block, false))
-        break;
-    }
+  // A mirror takes the new bytes only once every piece of its area was echoed; an area whose
+  // write broke off is marked unknown, so the next write sends it whole again.
+  bool written = true;
+  if (force || settings != settingsMirror_) {
+    written = WriteMemory(kSettingsAddress, kSettingsSize, settings.data(), true);
+    if (written)
+      settingsMirror_ = settings;
+    else
+      MarkUnknown(settingsMirror_.data(), kSettingsSize);
+  }
+  for (std::size_t k = 0; written && k < kImageBlockCount; ++k) {
+    const std::uint8_t* block = image.data() + k * kButtonBlockSize;
+    std::uint8_t* mirror = imageMirror_.data() + k * kButtonBlockSize;
+    const std::uint16_t address = std::uint16_t(kButtonAddress + k * kButtonBlockSize);
+    if (!force && std::equal(block, block + kButtonBlockSize, mirror)) continue;
+    written = SendCommand(kPrepareButtonBlock, address, nullptr, 0) &&
+              WriteMemory(address, kButtonBlockSize, block, false);
+    if (written)
+      std::copy(block, block + kButtonBlockSize, mirror);
+    else
+      MarkUnknown(mirror, kButtonBlockSize);
   }
   SendCommand(kEndWrite, 0, nullptr, 0);
-  // The mirrors now hold what should have been written, whatever happened: the next write
-  // compares against that.
-  settingsMirror_ = settings;
-  imageMirror_ = image;
 }
 
 }  // namespace mouse

@@ -48,25 +48,28 @@ void SimInterface::DropInput() {
 }
 
 void SimInterface::Arm() {
-  const auto ahead = std::int32_t(pending_.front().due - bus_.Pump().Now());
-  timer_ = bus_.Pump().StartTimer(platform::Tick(ahead > 0 ? ahead : 0), [this] { DeliverNext(); },
-                                  false);
+  // Input arrives at the start of a USB frame (the millisecond boundary at which the clock
+  // reaches the due tick), not a fixed time after the request that caused it.
+  timer_ = bus_.Pump().StartTimerAt(pending_.front().due, [this] { DeliverNext(); });
 }
 
 void SimInterface::DeliverNext() {
-  // One report per timer call, with the next one armed first, so that a data handler that waits
-  // for a further report gets it delivered from inside its wait.
+  // Every report due by now goes out in this one call, one after the other, as the hidraw reader
+  // takes all reports queued up in one wake-up. The next one is armed before each delivery, so
+  // that a data handler that waits for a further report gets it from inside its wait.
+  const auto keep = shared_from_this();
   timer_ = 0;
-  if (pending_.empty()) return;
-  const auto ahead = std::int32_t(pending_.front().due - bus_.Pump().Now());
-  if (ahead > 0) {  // a real clock woke us early
-    Arm();
-    return;
+  auto due = [this] {
+    return !pending_.empty() && std::int32_t(pending_.front().due - bus_.Pump().Now()) <= 0;
+  };
+  while (due()) {
+    Pending report = std::move(pending_.front());
+    pending_.pop_front();
+    if (!pending_.empty() && !timer_) Arm();
+    bus_.Deliver(*this, report.reportId, report.data);
   }
-  Pending report = std::move(pending_.front());
-  pending_.pop_front();
-  if (!pending_.empty()) Arm();
-  bus_.Deliver(*this, report.reportId, report.data);
+  // A real clock may wake us early; then the front is armed again.
+  if (!pending_.empty() && !timer_) Arm();
 }
 
 }  // namespace sim

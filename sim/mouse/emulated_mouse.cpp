@@ -70,6 +70,8 @@ bool EmulatedMouse::OnOutputReport(const std::uint8_t* data, std::size_t size) {
   if (size < 5 || data[0] != kReportId) return true;
   const std::uint8_t code = data[1];
   commands_.push_back(code);
+  if (answersLeft_ == 0) silent_ = true;
+  if (answersLeft_ > 0) --answersLeft_;
   if (!silent_) HandleCommand(code, bytes::GetU16(data + 2), data[4], data + 5);
   return true;
 }

@@ -84,7 +84,13 @@ class EmulatedMouse : public EmulatedHidDevice {
   // or cuts them to the interface's report length).
   void SetAnswerSize(std::size_t size) { answerSize_ = size; }
   // Fault injection: the firmware answers nothing at all.
-  void SetSilent(bool silent) { silent_ = silent; }
+  void SetSilent(bool silent) {
+    silent_ = silent;
+    answersLeft_ = -1;
+  }
+  // Fault injection: the firmware answers `count` more commands and then falls silent, as when
+  // it hangs part-way through a write.
+  void SetSilentAfter(int count) { answersLeft_ = count; }
 
  protected:
   bool OnOutputReport(const std::uint8_t* data, std::size_t size) override;
@@ -116,6 +122,7 @@ class EmulatedMouse : public EmulatedHidDevice {
   int completedWrites_ = 0;
   std::size_t answerSize_ = kReportDataSize;
   bool silent_ = false;
+  int answersLeft_ = -1;  // below 0: no limit
 };
 
 }  // namespace sim

@@ -8,10 +8,13 @@
 
 #include <QCoreApplication>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "app/program_version.h"
 #include "app/startup_window.h"
+#include "common/utf16.h"
 #include "platform/sim_pump.h"
 #include "sim/hid/sim_hid_bus.h"
 #include "tests/support/echo_device.h"
@@ -130,6 +133,15 @@ TEST_F(ApplicationTest, ComesUpInOrderAndTheFirstDevicePassShowsTheWindow) {
   EXPECT_FALSE(program->Devices().ShowAtStart());
 }
 
+TEST_F(ApplicationTest, TheHeaderShowsTheBuildsProgramVersion) {
+  auto program = Make({});
+  ASSERT_TRUE(program->Construct());
+  const std::string version = app::ProgramVersion();
+  EXPECT_TRUE(std::regex_match(version, std::regex(R"(\d+\.\d+\.\d+(\.\d+)?)"))) << version;
+  const std::u16string text = program->Devices().HeaderCaptionTexts().swFwVersion;
+  EXPECT_TRUE(text.starts_with(u"SW: " + utf16::FromUtf8(version) + u"   FW: "));
+}
+
 TEST_F(ApplicationTest, HideKeepsTheWindowInTheTray) {
   auto program = Make({.hide = true});
   ASSERT_TRUE(program->Construct());
@@ -149,7 +161,8 @@ TEST_F(ApplicationTest, ClosingWithoutExitOnlyHidesAndRequestsWaitForStartUp) {
 
   window.calls.clear();
   program->FormClose();  // the window's close button
-  EXPECT_THAT(window.calls, ElementsAre("CloseOtherWindows", "EndSyncPreview", "HideToTray"));
+  EXPECT_THAT(window.calls,
+              ElementsAre("CloseOtherWindows", "EndSyncPreview", "HideToTray", "device closing"));
   EXPECT_FALSE(pump.Terminating());
   program->HandleInstanceRequest(InstanceRequest::Show);
   EXPECT_EQ(window.calls.back(), "ShowMainWindow true false");
@@ -157,6 +170,8 @@ TEST_F(ApplicationTest, ClosingWithoutExitOnlyHidesAndRequestsWaitForStartUp) {
 
 TEST_F(ApplicationTest, CloseAndDeleteTearsDownInOrderAndDeletesTheDataFiles) {
   TempDir::Write(Data("config/macro.kiv"), "x");
+  TempDir::Write(Data("config/macro.kiv.damaged"), "x");
+  TempDir::Write(Data("audio_driver.ini"), "x");
   TempDir::Write(Data("mine.txt"), "x");
   auto program = Make({});
   ASSERT_TRUE(program->Construct());
@@ -176,6 +191,7 @@ TEST_F(ApplicationTest, CloseAndDeleteTearsDownInOrderAndDeletesTheDataFiles) {
                           "ReleaseSkins", "device deletes files", "device destroyed",
                           "ReleaseTrayIcons", "stopDriverLink"));
   EXPECT_FALSE(std::filesystem::exists(Data("config")));
+  EXPECT_FALSE(std::filesystem::exists(Data("audio_driver.ini")));
   EXPECT_TRUE(std::filesystem::exists(Data("mine.txt")));
   // The instance is gone: the next start may take over.
   app::InstanceLock next;

@@ -218,10 +218,15 @@ TEST_F(DeviceManagerTest, SelectingAnnouncesAndShowsThePage) {
   manager.EnableDeviceHandling();
   manager.HidCtrlDeviceChange(ChangeSender::HidController);
   At(1).requestedPage = 2;
+  At(0).pageChanges.clear();
+  At(1).pageChanges.clear();
   window.calls.clear();
   EXPECT_TRUE(manager.SelectDevice(1, false, true));
   EXPECT_THAT(window.calls, ::testing::ElementsAre("RebuildFunctionPageBar", "RefreshProfileMenu",
                                                    "ShowHeaderCaptions", "SelectFunctionPage 2"));
+  // The other device learns that its pages are off the screen.
+  EXPECT_EQ(At(0).pageChanges, std::vector<int>{-1});
+  EXPECT_TRUE(At(1).pageChanges.empty());
   // Staying on the same device rebuilds nothing unless forced.
   window.calls.clear();
   EXPECT_TRUE(manager.SelectDevice(1, false, true));

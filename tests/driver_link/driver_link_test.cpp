@@ -154,6 +154,27 @@ TEST_F(DriverLinkTest, ADriverThatDisappearsMakesEveryRequestFail) {
   EXPECT_FALSE(link->WaitDriverKnowsIds(0x1209, 0x5A50));
 }
 
+TEST_F(DriverLinkTest, AStalledDriverHoldsTheIdentificationWaitOnlyWithinItsLimit) {
+  ASSERT_TRUE(sandbox.StartDriver());
+  ASSERT_TRUE(sandbox.WaitDriverListening());
+  DriverLinkOptions options;
+  options.runtimeDir = sandbox.RuntimeDir();
+  options.driverProgram = "/nonexistent/driver";
+  options.requestTimeoutMs = 100;
+  options.knowsDeviceLimitMs = 600;
+  DriverLink link(pump, options);
+  ASSERT_TRUE(link.StartDriverLink());
+  ASSERT_TRUE(link.WaitDriverKnowsIds(0x1209, 0x5A50));
+
+  // The driver stops answering but stays connected: each request times out.
+  ASSERT_EQ(::kill(pid_t(sandbox.DriverPid()), SIGSTOP), 0);
+  const platform::Tick start = pump.Now();
+  EXPECT_FALSE(link.WaitDriverKnowsIds(0x1209, 0x5A50));
+  // Without the limit: 500 tries of 110 ms each, almost a minute.
+  EXPECT_LT(platform::Elapsed(start, pump.Now()), 5000u);
+  ::kill(pid_t(sandbox.DriverPid()), SIGCONT);
+}
+
 TEST_F(DriverLinkTest, OnlyTheLinkedDriverIsHeard) {
   auto link = LinkToRunningDriver();
   ASSERT_TRUE(link->Connected());

@@ -85,6 +85,7 @@ class EchoClassDevice : public device::TClassDevice {
   bool hasSecondary = false;
   int reloads = 0;             // Reload
   int secondaryRefreshes = 0;  // RefreshSecondaryVersion
+  std::vector<int> pageChanges;  // BeforePageChange
 
   std::uint8_t OutputReportId() const override { return 4; }
   std::uint8_t TickReportId() const override { return tickReportId; }
@@ -111,6 +112,10 @@ class EchoClassDevice : public device::TClassDevice {
     TClassDevice::Reload(show);
   }
   void RefreshSecondaryVersion() override { ++secondaryRefreshes; }
+  int BeforePageChange(int page) override {
+    pageChanges.push_back(page);
+    return page;
+  }
 
   void DeleteDataFiles() override {}
   std::string DeviceImageFile() const override { return "echo_image.jpg"; }

@@ -40,6 +40,13 @@ TEST_F(FirmwareUpdateTest, RejectedFilesShowTheFileErrorAndSendNothing) {
   mixedCase.replace(mixedCase.size() - 3, 3, "Hex");
   std::string noChecksum = good.name;
   noChecksum.erase(noChecksum.size() - 9, 5);
+  // Sound records and a matching checksum, but data past the firmware's part of the flash.
+  auto beyond = sim::MouseFirmwareImage(0x0099);
+  beyond[0xF800] = 0x12;
+  char beyondName[96];
+  std::snprintf(beyondName, sizeof beyondName,
+                "Zentak2in1-GamingMouse-ZT50KQR-SIM001-X.01-0099-%04X.hex",
+                unsigned(device::firmware::ImageChecksum(beyond)));
   const struct {
     std::string name;
     std::string text;
@@ -49,6 +56,7 @@ TEST_F(FirmwareUpdateTest, RejectedFilesShowTheFileErrorAndSendNothing) {
       {noChecksum, good.text},
       {"Olvane-LightCtrl-ZT50WLB-123456-AB.C1-0099-0000.hex", good.text},
       {good.name, ":0300300002337A1F\r\n"},  // a bad line checksum
+      {beyondName, sim::IntelHexText(beyond, 0xC000, 0xF820)},
   };
   for (const auto& c : cases) {
     window.calls.clear();

@@ -1,5 +1,6 @@
 // The headset class against the reference driver, over the real link.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -46,6 +47,82 @@ TEST_F(HeadsetClassTest, ALightBlockWithAWrongChecksumIsReplacedByTheHostBlock) 
   EXPECT_EQ(0, std::memcmp(controller.LightBlock().data(), host, 7));
   ASSERT_EQ(controller.Markers().size(), 1u);
   EXPECT_EQ(controller.Markers()[0], 0xCD);
+}
+
+TEST_F(HeadsetClassTest, ABadLightBlockOnAttachKeepsTheOtherProfileFiles) {
+  HeadsetProfile mine;
+  ResetProfileToDefaults(mine, 1);
+  mine.SetName(u"MINE");
+  mine.preset = 3;
+  ASSERT_TRUE(HeadsetProfileStore::WriteProfileFile(HeadsetProfileStore::ProfileFilePath(1), mine));
+  controller.SetLightBlock({0x21, 0x82, 9, 8, 7, 0xDE, 0xAD});
+  Attach();
+  EXPECT_EQ(controller.Markers().size(), 1u);  // the host's profile was written
+  HeadsetProfile onDisk;
+  ASSERT_TRUE(HeadsetProfileStore::ReadProfileFile(HeadsetProfileStore::ProfileFilePath(1), onDisk));
+  EXPECT_EQ(onDisk.Name(), u"MINE");
+  EXPECT_EQ(onDisk.preset, 3);
+}
+
+TEST_F(HeadsetClassTest, AttachingAgainRewritesNoUnchangedProfileFile) {
+  controller.SetLightBlock({0x21, 0x82, 9, 8, 7, 0, 0});
+  controller.Write(0x03, std::vector<std::uint8_t>{0x82});  // a valid block: adopted
+  Attach();
+  auto inodes = [] {
+    std::vector<std::uint64_t> out;
+    for (int n = 0; n < 5; ++n) {
+      struct stat st {};
+      EXPECT_EQ(::stat(HeadsetProfileStore::ProfileFilePath(n).c_str(), &st), 0) << n;
+      out.push_back(st.st_ino);
+    }
+    return out;
+  };
+  const auto before = inodes();
+  emulated.Unplug();
+  pump.ProcessMessages();
+  EXPECT_EQ(headset->PollInterface(), -1);
+  emulated.Plug();
+  pump.ProcessMessages();
+  ASSERT_EQ(headset->PollInterface(), 1);
+  EXPECT_EQ(inodes(), before);  // an atomic save would have replaced the file
+}
+
+TEST_F(HeadsetClassTest, AHeadsetOutOfRangeDoesNotKeepTheNextOneFromMatching) {
+  StartDriver();
+  CreateHeadset();
+  sim::EmulatedHeadset old(bus, {.version = 0x0000});
+  old.Plug();
+  pump.ProcessMessages();
+  ASSERT_EQ(headset->PollInterface(), 1);
+  EXPECT_FALSE(headset->firmwareInRange);
+  old.Unplug();
+  pump.ProcessMessages();
+  EXPECT_EQ(headset->PollInterface(), -1);
+  emulated.Plug();
+  pump.ProcessMessages();
+  EXPECT_EQ(headset->PollInterface(), 1);
+  EXPECT_TRUE(headset->firmwareInRange);
+  EXPECT_EQ(headset->hidVersion, 0x0100);
+}
+
+TEST_F(HeadsetClassTest, APassNestedInTheIdentificationWaitAndTheOuterPassAgree) {
+  StartDriver();
+  CreateHeadset();
+  int identificationReads = 0;
+  controller.fault = [&](std::uint8_t reg, bool write) {
+    return !write && reg == kLightIdent && ++identificationReads <= 3;
+  };
+  emulated.Plug();
+  pump.ProcessMessages();
+  // Another interface arrives while the outer pass waits between identification reads.
+  int nested = 0;
+  pump.Post([&] { nested = headset->PollInterface(); });
+  EXPECT_EQ(headset->PollInterface(), 0);
+  EXPECT_EQ(nested, 1);
+  ASSERT_TRUE(headset->IsUsable());
+  EXPECT_TRUE(headset->hidInterface->IsCheckedOut());
+  EXPECT_EQ(headset->PollInterface(), 0);  // still attached, nothing changed
+  EXPECT_TRUE(headset->IsUsable());
 }
 
 TEST_F(HeadsetClassTest, AWrongIdentificationValueIsNotOurHeadset) {
@@ -213,15 +290,44 @@ TEST_F(HeadsetClassTest, APermanentSyncRecordStaysInTheProfile) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(HeadsetClassTest, ClosingMarksTheControllerAndDestructionSwitchesEffectsOff) {
+TEST_F(HeadsetClassTest, DestructionSwitchesEffectsOff) {
+  Attach();
+  headset.reset();
+  ASSERT_EQ(Codes(), (std::vector<std::uint32_t>{64, 48, 80, 96}));
+  for (const auto& r : Requests()) EXPECT_EQ(Value(r), 0u);
+}
+
+TEST_F(HeadsetClassTest, ClosingForExitMarksTheControllerAndSwitchesEffectsOffBeforeTheLoopEnds) {
   Attach();
   headset->OnMainWindowClosing(true);
   ASSERT_FALSE(controller.Markers().empty());
   EXPECT_EQ(controller.Markers().back(), 0x32);
-  log.clear();
+  // The tear-down destroys the headset after the message loop ended: waits return at once then.
+  pump.Terminate();
   headset.reset();
-  ASSERT_EQ(Codes(), (std::vector<std::uint32_t>{64, 48, 80, 96}));
-  for (const auto& r : Requests()) EXPECT_EQ(Value(r), 0u);
+  ASSERT_EQ(Codes(), (std::vector<std::uint32_t>{3, 64, 48, 80, 96}));
+  for (std::size_t i = 1; i < Requests().size(); ++i) EXPECT_EQ(Value(Requests()[i]), 0u);
+}
+
+TEST_F(HeadsetClassTest, TheAudioRefreshRunsOnlyWhileItsPageIsOnTheScreen) {
+  Attach();
+  headset->Reload(false);  // the window loaded while hidden ("Hide")
+  EXPECT_FALSE(headset->AudioTimerRunning());
+  headset->Reload(true);  // shown, on the audio page
+  EXPECT_TRUE(headset->AudioTimerRunning());
+  headset->OnMainWindowClosing(false);  // hidden to the tray
+  EXPECT_FALSE(headset->AudioTimerRunning());
+  headset->Reload(true);
+  headset->BeforePageChange(-1);  // another device takes the page area
+  EXPECT_FALSE(headset->AudioTimerRunning());
+  headset->Reload(true);
+  emulated.Unplug();
+  pump.ProcessMessages();
+  headset->PollInterface();
+  EXPECT_FALSE(headset->AudioTimerRunning());
+  log.clear();
+  pump.Sleep(300);
+  EXPECT_TRUE(log.empty());
 }
 
 TEST_F(HeadsetClassTest, ResetRestoresTheFactoryProfileAndWritesIt) {

@@ -244,6 +244,72 @@ TEST_F(VykMouseTest, ImportRefreshesThePagesAndOwnFilesAreNotForeign) {
   EXPECT_EQ(device->ProfileRecord(5).boundProgram, nullptr);
 }
 
+TEST_F(VykMouseTest, AttachWritesTheActiveProfileNotTheOneOnlySelected) {
+  CreateDevice();
+  device->SelectProfile(3);  // chosen in the selector, never applied
+  device->Profiles().Profile(3).settings.lightSpeed = 1;
+  sim::EmulatedMouseOptions options;
+  options.damagedSettingsChecksum = true;
+  PlugMouse(options);
+  ASSERT_TRUE(device->IsUsable());
+  EXPECT_EQ(emulated->CompletedWriteSequences(), 1);
+  EXPECT_EQ(MouseSettings(), SettingsOf(device->Profiles().Profile(0)));
+  EXPECT_EQ(MouseSettings()[3], 3);
+}
+
+TEST_F(VykMouseTest, AMouseOutsideTheFirmwareRangeGetsNoSettings) {
+  sim::EmulatedMouseOptions options;
+  options.firmwareVersion = 0x0100;
+  options.damagedSettingsChecksum = true;  // would be overwritten by a mouse in range
+  options.damagedButtonChecksums = true;
+  Attach(options);
+  EXPECT_FALSE(device->firmwareInRange);
+  device->SelectProfile(1);
+  device->Profiles().Current().settings.lightSpeed = 1;
+  device->CommitProfile(true);
+  device->ResetProfile();
+  device->OnMainWindowClosing(false);
+  for (std::uint8_t command : emulated->Commands())
+    EXPECT_TRUE(command == 1 || command == 3) << int(command);
+  EXPECT_EQ(emulated->LiveSettingsCount(), 0);
+  EXPECT_FALSE(emulated->Memory().SettingsValid());
+  // The host still keeps what the user committed.
+  auto saved = std::make_unique<mouse::MouseProfile>();
+  ASSERT_TRUE(mouse::ReadProfileFile(mouse::MouseProfileStore::ProfileFilePath(1), *saved));
+  EXPECT_EQ(saved->settings.lightSpeed, 3);  // reset after the commit
+}
+
+TEST_F(VykMouseTest, ABlockWhoseWriteBrokeOffIsWrittenAgainByTheNextCommit) {
+  Attach();
+  device->Profiles().Current().Button(10).block.action = 77;  // block 2
+  device->Profiles().Current().Button(10).block.kind = 0;
+  emulated->ClearRequests();
+  emulated->SetSilentAfter(4);  // 2, 6 and two pieces are answered
+  device->CommitProfile(true);
+  EXPECT_FALSE(emulated->Memory().ButtonBlockValid(2));
+
+  emulated->SetSilent(false);
+  emulated->ClearRequests();
+  device->CommitProfile(true);
+  const auto frames = Frames();
+  ASSERT_EQ(frames.size(), 1u + 1u + 9u + 1u);
+  EXPECT_EQ(frames[1], (Frame{6, 0xC400, 0}));
+  EXPECT_TRUE(emulated->Memory().ButtonBlockValid(2));
+  EXPECT_EQ(MouseButtons(), ImageOf(device->Profiles().Current()));
+
+  // The same for the settings area.
+  device->Profiles().Current().settings.lightSpeed = 1;
+  emulated->SetSilentAfter(1);
+  device->CommitProfile(true);
+  EXPECT_NE(MouseSettings()[3], 1);
+  emulated->SetSilent(false);
+  emulated->ClearRequests();
+  device->CommitProfile(true);
+  ASSERT_GE(Frames().size(), 2u);
+  EXPECT_EQ(Frames()[1], (Frame{5, 0xBE00, 59}));
+  EXPECT_EQ(MouseSettings(), SettingsOf(device->Profiles().Current()));
+}
+
 TEST_F(VykMouseTest, UnpluggedInTheMiddleOfAWriteEndsCleanly) {
   Attach();
   pump.PostAfter(20, [this] { emulated->Unplug(); });

@@ -95,6 +95,32 @@ TEST_F(VykMouseTest, OnlyAnswersOf63DataBytesAreTakenAndEndAWait) {
   EXPECT_FALSE(device->AcceptInputReport(5, other, kAnswerSize));
 }
 
+// Follows every read answer with a status answer, both due in the same frame.
+class ChattyMouse : public sim::EmulatedMouse {
+ public:
+  using EmulatedMouse::EmulatedMouse;
+
+ protected:
+  bool HandleCommand(std::uint8_t code, std::uint16_t address, std::uint8_t length,
+                     const std::uint8_t* payload) override {
+    const bool answered = EmulatedMouse::HandleCommand(code, address, length, payload);
+    if (code == kRead) SendStatus();
+    return answered;
+  }
+};
+
+TEST_F(VykMouseTest, AnEchoFollowedByAnotherReportInOneBatchStillEndsItsWait) {
+  CreateDevice();
+  emulated = std::make_unique<ChattyMouse>(bus);
+  emulated->Plug();
+  pump.Advance(1);
+  ASSERT_TRUE(device->IsUsable());
+  const platform::Tick start = pump.Now();
+  EXPECT_TRUE(device->ReadMemory(0xBE00, 59));
+  EXPECT_LT(platform::Elapsed(start, pump.Now()), 20u);
+  EXPECT_EQ(device->answerCommand, 1);  // the status answer came after the echo
+}
+
 TEST_F(VykMouseTest, ReadAnswersFillTheMirrorOnlyWithinAnArea) {
   Attach();
   const auto settingsBefore = device->SettingsMirror();
