@@ -22,6 +22,10 @@ class Pump : public Clock {
   // Calls `task` every `intervalMs`, or once when !repeat. A repeating timer does not fire again
   // while its own call is still running in a nested wait.
   virtual TimerId StartTimer(Tick intervalMs, Task task, bool repeat = true) = 0;
+  // Calls `task` once when Now() reaches `due` (a tick at most 2^31 ms ahead; one passed already
+  // runs at once). Unlike a relative timer it fires on the millisecond boundary itself, which is
+  // where a USB frame begins; StopTimer cancels it.
+  virtual TimerId StartTimerAt(Tick due, Task task) = 0;
   virtual void StopTimer(TimerId id) = 0;
   // Queues `task` to run on the UI thread after what is pending now.
   virtual void Post(Task task) = 0;

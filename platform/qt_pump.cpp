@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimerEvent>
+#include <algorithm>
 
 namespace platform {
 
@@ -17,32 +18,46 @@ std::uint64_t MonotonicMs() {
   using namespace std::chrono;
   return std::uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
+
+// Arms a timerfd for an absolute monotonic time in ms; 0 disarms it.
+void ArmFd(int fd, std::uint64_t deadlineMs) {
+  itimerspec at{};  // all zero disarms
+  at.it_value.tv_sec = time_t(deadlineMs / 1000);
+  at.it_value.tv_nsec = long(deadlineMs % 1000) * 1000000L;
+  timerfd_settime(fd, TFD_TIMER_ABSTIME, &at, nullptr);
+}
 }  // namespace
 
 QtPump::QtPump() {
   wakeFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-  if (wakeFd_ < 0) return;
-  auto* notifier = new QSocketNotifier(wakeFd_, QSocketNotifier::Read, this);
-  connect(notifier, &QSocketNotifier::activated, this, [this] {
-    std::uint64_t expirations = 0;
-    (void)!read(wakeFd_, &expirations, sizeof expirations);
-  });
+  if (wakeFd_ >= 0) {
+    auto* notifier = new QSocketNotifier(wakeFd_, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+      std::uint64_t expirations = 0;
+      (void)!read(wakeFd_, &expirations, sizeof expirations);
+    });
+  }
+  atFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (atFd_ >= 0) {
+    auto* notifier = new QSocketNotifier(atFd_, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+      std::uint64_t expirations = 0;
+      (void)!read(atFd_, &expirations, sizeof expirations);
+      RunDueAtTimers();
+    });
+  }
 }
 
 QtPump::~QtPump() {
   for (auto& [id, timer] : timers_)
     if (timer.qtId) killTimer(timer.qtId);
   if (wakeFd_ >= 0) close(wakeFd_);
+  if (atFd_ >= 0) close(atFd_);
 }
 
 Tick QtPump::Now() const { return Tick(MonotonicMs()); }
 
-void QtPump::ArmWake(std::uint64_t deadlineMs) {
-  itimerspec at{};  // all zero disarms
-  at.it_value.tv_sec = time_t(deadlineMs / 1000);
-  at.it_value.tv_nsec = long(deadlineMs % 1000) * 1000000L;
-  timerfd_settime(wakeFd_, TFD_TIMER_ABSTIME, &at, nullptr);
-}
+void QtPump::ArmWake(std::uint64_t deadlineMs) { ArmFd(wakeFd_, deadlineMs); }
 
 void QtPump::ProcessMessages() {
   QCoreApplication::sendPostedEvents();
@@ -80,6 +95,39 @@ Pump::TimerId QtPump::StartTimer(Tick intervalMs, Task task, bool repeat) {
   timers_[id] = Timer{std::move(task), qtId, repeat};
   byQtId_[qtId] = id;
   return id;
+}
+
+Pump::TimerId QtPump::StartTimerAt(Tick due, Task task) {
+  const auto ahead = std::int32_t(due - Now());
+  const std::uint64_t nowMs = MonotonicMs();
+  const std::uint64_t dueMs = nowMs + std::uint64_t(ahead > 0 ? ahead : 0);
+  // Without a timerfd a precise relative timer comes as close as Qt allows.
+  if (atFd_ < 0) return StartTimer(Tick(dueMs - nowMs), std::move(task), false);
+  TimerId id = nextId_++;
+  timers_[id] = Timer{std::move(task), 0, false};
+  atTimers_.emplace(dueMs, id);
+  ArmAt();
+  return id;
+}
+
+void QtPump::ArmAt() {
+  ArmFd(atFd_, atTimers_.empty() ? 0 : std::max<std::uint64_t>(atTimers_.begin()->first, 1));
+}
+
+void QtPump::RunDueAtTimers() {
+  // Each timer leaves the queue before its call: a call that waits in a nested loop may come
+  // back here for the next ones.
+  while (!atTimers_.empty() && atTimers_.begin()->first <= MonotonicMs()) {
+    const TimerId id = atTimers_.begin()->second;
+    atTimers_.erase(atTimers_.begin());
+    auto it = timers_.find(id);
+    if (it == timers_.end()) continue;  // stopped meanwhile
+    Task task = std::move(it->second.task);
+    timers_.erase(it);
+    ArmAt();
+    task();
+  }
+  ArmAt();
 }
 
 void QtPump::StopTimer(TimerId id) {

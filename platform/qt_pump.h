@@ -22,6 +22,7 @@ class QtPump : public QObject, public Pump {
   void ProcessMessages() override;
   bool WaitFor(const std::function<bool()>& done, Tick timeoutMs) override;
   TimerId StartTimer(Tick intervalMs, Task task, bool repeat = true) override;
+  TimerId StartTimerAt(Tick due, Task task) override;
   void StopTimer(TimerId id) override;
   void Post(Task task) override;
   void Run() override;
@@ -43,6 +44,11 @@ class QtPump : public QObject, public Pump {
   // a precise Qt timer marks the deadline instead).
   int wakeFd_ = -1;
   void ArmWake(std::uint64_t deadlineMs);
+  // Timers at an absolute time: a second timerfd, armed for the earliest of them.
+  int atFd_ = -1;
+  std::multimap<std::uint64_t, TimerId> atTimers_;  // monotonic ms, not wrapped
+  void ArmAt();
+  void RunDueAtTimers();
   TimerId nextId_ = 1;
   int runDepth_ = 0;
   QEventLoop* mainLoop_ = nullptr;

@@ -11,6 +11,14 @@ Pump::TimerId SimPump::StartTimer(Tick intervalMs, Task task, bool repeat) {
   return id;
 }
 
+Pump::TimerId SimPump::StartTimerAt(Tick due, Task task) {
+  const auto ahead = std::int32_t(due - Now());
+  TimerId id = nextId_++;
+  timers_[id] = Timer{std::move(task), 0, false};
+  Schedule(id, now_ + std::uint64_t(ahead > 0 ? ahead : 0));
+  return id;
+}
+
 void SimPump::StopTimer(TimerId id) {
   auto it = timers_.find(id);
   if (it == timers_.end()) return;

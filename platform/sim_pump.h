@@ -18,6 +18,7 @@ class SimPump : public Pump {
   void ProcessMessages() override;
   bool WaitFor(const std::function<bool()>& done, Tick timeoutMs) override;
   TimerId StartTimer(Tick intervalMs, Task task, bool repeat = true) override;
+  TimerId StartTimerAt(Tick due, Task task) override;
   void StopTimer(TimerId id) override;
   void Post(Task task) override;
   // Runs until Terminate or until nothing is scheduled any more.
