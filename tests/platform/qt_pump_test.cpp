@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <ctime>
+#include <vector>
 
 using platform::QtPump;
 
@@ -45,4 +46,26 @@ TEST_F(QtPumpTest, TerminateEndsRunAndWaits) {
   pump.Run();
   EXPECT_TRUE(pump.Terminating());
   EXPECT_FALSE(pump.WaitFor([] { return false; }, 5000));
+}
+
+TEST_F(QtPumpTest, TimersAtATickFireOnceTheClockReachesItInTheirOrder) {
+  std::vector<int> order;
+  platform::Tick firedAt[2] = {};
+  const platform::Tick now = pump.Now();
+  pump.StartTimerAt(now + 20, [&] {
+    order.push_back(2);
+    firedAt[1] = pump.Now();
+  });
+  pump.StartTimerAt(now + 10, [&] {
+    order.push_back(1);
+    firedAt[0] = pump.Now();
+  });
+  const auto stopped = pump.StartTimerAt(now + 15, [&] { order.push_back(99); });
+  pump.StartTimerAt(now - 5, [&] { order.push_back(0); });  // passed already: runs at once
+  pump.StopTimer(stopped);
+  pump.WaitFor([&] { return order.size() == 3; }, 2000);
+  pump.Sleep(10);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+  EXPECT_GE(std::int32_t(firedAt[0] - (now + 10)), 0);
+  EXPECT_GE(std::int32_t(firedAt[1] - (now + 20)), 0);
 }

@@ -64,3 +64,14 @@ TEST(SimPump, TerminateEndsWaitsAtOnce) {
   EXPECT_FALSE(pump.WaitFor([] { return false; }, 5000));
   EXPECT_EQ(pump.Now(), 20u);
 }
+
+TEST(SimPump, TimersAtATickFireExactlyThere) {
+  platform::SimPump pump(1000);
+  std::vector<platform::Tick> fired;
+  pump.StartTimerAt(1007, [&] { fired.push_back(pump.Now()); });
+  pump.StartTimerAt(990, [&] { fired.push_back(pump.Now()); });  // passed: at once
+  const auto stopped = pump.StartTimerAt(1003, [&] { fired.push_back(0); });
+  pump.StopTimer(stopped);
+  pump.Advance(20);
+  EXPECT_EQ(fired, (std::vector<platform::Tick>{1000, 1007}));
+}
