@@ -80,6 +80,7 @@ class DeviceManager {
   void SetShowAtStart(bool show) { showAtStart_ = show; }
   bool ShowAtStart() const { return showAtStart_; }
   void SetProgramVersion(std::u16string version) { programVersion_ = std::move(version); }
+  const std::u16string& ProgramVersion() const { return programVersion_; }
   void SetFirmwareUpdate(device::TClassDevice* updateDevice, bool running);
   device::TClassDevice* UpdateDevice() const { return updateDevice_; }
   bool UpdatingFirmware() const { return updatingFirmware_; }

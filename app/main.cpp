@@ -12,7 +12,7 @@
 #include "app/device_classes.h"
 #include "app/program_names.h"
 #include "app/program_watcher.h"
-#include "app/tray_only_window.h"
+#include "app/window_links.h"
 #include "common/paths.h"
 #include "driver_link/driver_link.h"
 #include "macro/window/macro_window.h"
@@ -49,7 +49,7 @@ int Run(int argc, char** argv) {
   language::LanguageTables languages(paths::ResourceFile("lang"), fonts, paths::FontDir());
   languages.InstallAsLanguageText();
 
-  app::TrayOnlyWindow window;
+  ui::TForm1 window(pump);
   // The button-function window, made once after the main window and reused for every run. The
   // mouse hands it the macros it finds on the device, so that an open manager follows.
   macro::MacroWindow macroWindow(window, &pump);
@@ -70,27 +70,36 @@ int Run(int argc, char** argv) {
                            words,
                            std::move(hooks));
   window.SetActions({
-      .show = [&] { program.ConfigClick(); },
+      .config = [&] { program.ConfigClick(); },
       .exit = [&] { program.ExitClick(); },
-      .closeWindow = [&] { program.FormClose(); },
+      .close = [&] { program.FormClose(); },
   });
   program.SetLanguageTables(&languages);
   window.SetDevices(&program.Devices());
   // Profiles follow the programs bound to them wherever an X server shows their windows.
   std::unique_ptr<platform::X11WindowWatcher> windows = platform::X11WindowWatcher::Open();
   app::ProgramWatcher watcher(program.Devices(), window, pump, windows.get());
-  window.SetProgramWatcher(&watcher);
+  // The windows the main window opens.
+  app::LanguageLink languageLink(languages, window, [&](int code) { program.ChangeLanguage(code); });
+  app::WatcherLink watcherLink(&watcher);
+  app::ProfileManagerLink profiles(window, program.Devices(), pump);
+  app::DialogLink macroLink(&macroWindow);
+  window.SetPopUps({.profiles = &profiles,
+                    .watcher = &watcherLink,
+                    .language = &languageLink,
+                    .macros = &macroLink});
   // A logout or `kill` ends the program like "Exit" does.
   platform::WatchTerminationSignals([&] { program.ExitClick(); });
 
   try {
     if (program.Construct()) {
+      window.SetHelpAddress(program.Config().www);
       program.LateStartup();
       pump.Run();
     }
     program.FormDestroy();
   } catch (const std::exception& error) {
-    window.SetProgramWatcher(nullptr);  // it ends before the program's tear-down runs
+    watcherLink.Detach();  // the watcher ends before the program's tear-down runs
     window.ShowStartupFailure(error.what());
     return 1;
   }

@@ -1,0 +1,82 @@
+#pragma once
+// The main window's links to the parts the program composes around it: the language tables, the
+// program watcher and the profile manager. Built into the program with the entry point.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "app/device_manager.h"
+#include "app/program_watcher.h"
+#include "profile/open_profile_manager.h"
+#include "ui/language/language_tables.h"
+#include "ui/main/main_window.h"
+#include "ui/pop_up_ports.h"
+
+namespace app {
+
+// The language menu's items and choice, and the interface font the tables choose.
+class LanguageLink : public ui::LanguagePort {
+ public:
+  LanguageLink(language::LanguageTables& tables, device::MainWindowPort& window,
+               std::function<void(int code)> change)
+      : tables_(tables), window_(window), change_(std::move(change)) {}
+
+  std::vector<MenuItem> MenuItems() const override;
+  int CurrentCode() const override { return tables_.CurrentCode(); }
+  void ChangeLanguage(int code) override {
+    if (change_) change_(code);
+  }
+  void ApplyFont(bool shuttingDown) override;
+
+ private:
+  language::LanguageTables& tables_;
+  device::MainWindowPort& window_;
+  std::function<void(int)> change_;
+};
+
+class WatcherLink : public ui::ProgramWatcherPort {
+ public:
+  explicit WatcherLink(ProgramWatcher* watcher) : watcher_(watcher) {}
+  void SetActive(bool active, bool remember) override {
+    if (watcher_) watcher_->SetWatcherActive(active, remember);
+  }
+  // The watcher ends before the program's tear-down after a failure.
+  void Detach() { watcher_ = nullptr; }
+
+ private:
+  ProgramWatcher* watcher_;
+};
+
+// A pop-up window that closes with the main window's other windows.
+class DialogLink : public ui::MacroWindowPort {
+ public:
+  explicit DialogLink(QWidget* dialog) : dialog_(dialog) {}
+  void Close() override {
+    if (dialog_ && dialog_->isVisible()) dialog_->close();
+  }
+
+ private:
+  QPointer<QWidget> dialog_;
+};
+
+// "Profile Management" on the current device, with the main window's import and export.
+class ProfileManagerLink : public ui::ProfileManagerPort, public profile::ProfileFileDialogs {
+ public:
+  ProfileManagerLink(ui::TForm1& mainWindow, DeviceManager& devices, platform::Pump& pump);
+  ~ProfileManagerLink() override;
+
+  void Open(int left, int top, int width, int height) override;
+  bool IsShowing() const override;
+  void Close() override;
+  void ImportProfileDialog(int profileIndex) override;
+  void ExportProfileDialog(int profileIndex) override;
+
+ private:
+  ui::TForm1& mainWindow_;
+  DeviceManager& devices_;
+  platform::Pump& pump_;
+  std::unique_ptr<profile::ProfileManagerWindow> window_;
+};
+
+}  // namespace app

@@ -1,0 +1,1087 @@
+#include "ui/main/main_window.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+#include <algorithm>
+#include <cstdio>
+
+#include "common/paths.h"
+#include "common/utf16.h"
+#include "device/language_text.h"
+#include "skin/control_names.h"
+#include "skin/picture_loader.h"
+#include "skin/qt/qt_text_renderer.h"
+#include "skin/qt/window_moved_event.h"
+#include "ui/main/button_assignment_menu.h"
+#include "ui/main/colour_panel.h"
+#include "ui/main/main_texts.h"
+#include "ui/main/skin_menu.h"
+#include "ui/main/tray_icon.h"
+
+namespace ui {
+
+namespace ms = skin_names::main;
+namespace mt = main_text;
+
+namespace {
+
+constexpr skin::Colour kWhite = 0xFFFFFF;
+constexpr skin::Colour kRed = 0x0000FF;
+constexpr skin::Colour kSilver = 0xC0C0C0;
+constexpr int kLeft = -1, kCentre = 0, kRight = 1;
+constexpr std::size_t kProfileNameChars = 21;  // 20 characters and the terminating zero
+
+struct Look {
+  int alignment;
+  int size;
+  skin::Colour normal, hover, pressed;
+  bool isStatic = false;
+  bool multiLine = false;
+  bool fit = false;
+};
+
+Look Plain(int alignment, int size, bool isStatic = false, bool multiLine = false,
+           bool fit = false) {
+  return {alignment, size, kWhite, kWhite, kWhite, isStatic, multiLine, fit};
+}
+
+// Every caption of the main skin is bold.
+void Style(skin::TSkin& s, std::string_view name, std::u16string_view caption, const Look& look) {
+  skin::CaptionStyle style = skin::CaptionStyle::WithFonts(
+      {look.size, skin::kBold, look.normal}, {look.size, skin::kBold, look.hover},
+      {look.size, skin::kBold, look.pressed});
+  style.alignment = look.alignment;
+  style.disable = look.isStatic;
+  style.multiLine = look.multiLine;
+  style.fitToCaption = look.fit;
+  s.SetCaptionStyle(name, caption, style);
+}
+
+QString ToQ(const std::u16string& text) { return skin::ToQString(text); }
+
+// Function-page tab n (1..5) and macro-group control i (0..2) by name.
+std::string Tab(int n) { return ms::kPage.Name(n); }
+std::string Group(int i) { return ms::kMacroGroup.Name(i + 1); }
+
+// Re-images a control from three whole-control pictures (no disabled one).
+void ReplacePictures(skin::TSkin& s, std::string_view control,
+                     const std::filesystem::path& folder, const skin_names::PictureSet& p) {
+  s.ReplaceButtonImages(control, folder, std::string(p.normal), std::string(p.over),
+                        std::string(p.down), "", false);
+}
+
+std::u16string ProfileName(device::TClassDevice& device, int index) {
+  device::ProfileRecordRef ref = device.ProfileRecord(index);
+  if (ref.record.size() < kProfileNameChars * 2) return {};
+  return utf16::ReadField(ref.record.data(), kProfileNameChars);
+}
+
+// "description|mask" as a Qt file filter.
+QString QtFilter(const std::string& filter) {
+  const std::size_t bar = filter.find('|');
+  if (bar == std::string::npos) return QString::fromStdString(filter);
+  return QString::fromStdString(filter.substr(0, bar) + " (" + filter.substr(bar + 1) + ")");
+}
+
+std::string FolderOf(const std::string& file) {
+  return std::filesystem::path(file).parent_path().string();
+}
+
+}  // namespace
+
+FunctionBarLayout ChooseFunctionBar(int ownPages, bool joinsSync, int macroGroup) {
+  FunctionBarLayout layout;
+  layout.pages = std::clamp(ownPages + (joinsSync ? 1 : 0), 0, 5);
+  if (macroGroup >= 0 && macroGroup <= 2) {
+    layout.kind = FunctionBarLayout::kWithGroup;
+    layout.firstTab = 1;
+  } else if (layout.pages < 5) {
+    layout.kind = FunctionBarLayout::kNoGroup;
+    layout.firstTab = 1;
+  } else {
+    layout.kind = FunctionBarLayout::kSixPages;
+    layout.firstTab = 0;
+  }
+  return layout;
+}
+
+// The pop-ups not given show nothing.
+struct TForm1::StandIns {
+  MessageBoxPort messageBox;
+  UpdateWindowPort update;
+  SyncPagePort sync;
+  ProfileManagerPort profiles;
+  ColourWindowPort colours;
+  ProgramWatcherPort watcher;
+  LanguagePort language;
+  MacroWindowPort macros;
+};
+
+TForm1::TForm1(platform::Pump& pump)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      pump_(pump),
+      standIns_(std::make_unique<StandIns>()),
+      skinDir_(paths::SkinsDir()),
+      image1_(new skin::SkinView(this)),
+      controls_(this) {
+  setObjectName("TForm1");
+  setWindowTitle(QString());
+  SetPopUps({});
+  profileMenu_ = new QMenu(this);
+  deviceMenu_ = new QMenu(this);
+  languageMenu_ = new QMenu(this);
+  for (QMenu* menu : {profileMenu_, deviceMenu_, languageMenu_}) StyleSkinMenu(menu);
+  buttonMenu_ = std::make_unique<ButtonAssignmentMenu>(this);
+  trayMenu_ = new QMenu(this);
+  configItem_ = trayMenu_->addAction(QString());
+  trayMenu_->addSeparator();
+  checkUpdateItem_ = trayMenu_->addAction(QString());
+  trayMenu_->addSeparator();
+  exitItem_ = trayMenu_->addAction(QString());
+  QObject::connect(configItem_, &QAction::triggered, [this] {
+    if (actions_.config) actions_.config();
+  });
+  QObject::connect(checkUpdateItem_, &QAction::triggered, [this] {
+    if (!popUps_.update->IsShowing()) popUps_.update->CheckForUpdates();
+  });
+  QObject::connect(exitItem_, &QAction::triggered, [this] {
+    if (actions_.exit) actions_.exit();
+  });
+}
+
+TForm1::~TForm1() {
+  StopUpdateHint();
+  mainSkin_.reset();
+}
+
+void TForm1::SetPopUps(const PopUps& popUps) {
+  popUps_ = popUps;
+  StandIns& s = *standIns_;
+  if (!popUps_.messageBox) popUps_.messageBox = &s.messageBox;
+  if (!popUps_.update) popUps_.update = &s.update;
+  if (!popUps_.sync) popUps_.sync = &s.sync;
+  if (!popUps_.profiles) popUps_.profiles = &s.profiles;
+  if (!popUps_.colours) popUps_.colours = &s.colours;
+  if (!popUps_.watcher) popUps_.watcher = &s.watcher;
+  if (!popUps_.language) popUps_.language = &s.language;
+  if (!popUps_.macros) popUps_.macros = &s.macros;
+}
+
+std::u16string TForm1::Text(int entry) const { return device::LanguageText(entry); }
+
+device::TClassDevice* TForm1::CurrentDevice() const {
+  return devices_ ? devices_->CurrentDevice() : nullptr;
+}
+
+bool TForm1::Handling() const {
+  return devices_ && devices_->DeviceHandlingEnabled() && !pump_.Terminating();
+}
+
+QMenu* TForm1::ButtonMenu() const { return buttonMenu_->Menu(); }
+
+bool TForm1::SyncPageActive() const { return popUps_.sync->IsShown(); }
+
+// ---- Construction ----
+
+void TForm1::PrepareConstruction() {
+  tray_ = std::make_unique<TrayIcon>();
+  tray_->SetEnabled(false);
+  checkUpdateItem_->setEnabled(false);
+  tray_->onDoubleClick = [this] {
+    if (actions_.config) actions_.config();
+  };
+  HideNativeControls();
+  // The language menu: one item per table, tagged with its code.
+  languageMenu_->clear();
+  for (const LanguagePort::MenuItem& item : popUps_.language->MenuItems())
+    AddTaggedItem(languageMenu_, ToQ(item.caption), item.code);
+  tray_->LoadIcons();
+}
+
+void TForm1::ShowTrayIcon(const std::string& tooltip) {
+  QApplication::setApplicationDisplayName(QString::fromStdString(tooltip));
+  if (tray_) tray_->Show(tooltip);
+}
+
+bool TForm1::BuildMainWindow() {
+  ReleaseSkins();
+  if (devices_)
+    for (int i = 0; i < devices_->DeviceCount(); ++i) devices_->DeviceAt(i)->ReleasePageSkins();
+
+  mainSkin_ = skin::CreateSkin(
+      skinDir_, ms::kFile, this, image1_,
+      [this](skin::TSkin&, skin::TSkinButton& b) { MainSkinClick(b.name); }, 0, 0, &pump_);
+  if (!mainSkin_) return false;
+
+  // Centred on the rectangle that covers all screens, shaped by the mask (white outside).
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect all = screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+  mainSkin_->ApplyWindowShape(skin::Rect::FromSize(all.x(), all.y(), all.width(), all.height()),
+                              true, kWhite);
+
+  skin::TSkinButton* pagePos = mainSkin_->FindButton(ms::kPagePos);
+  if (!pagePos) return false;
+  pageLeft_ = pagePos->skinRect.left;
+  pageTop_ = pagePos->skinRect.top;
+  mainSkin_->SetVisible(ms::kPagePos, false);
+
+  if (!popUps_.sync->Build(skinDir_, pageLeft_, pageTop_)) return false;
+
+  if (devices_)
+    for (int i = 0; i < devices_->DeviceCount(); ++i) {
+      pump_.ProcessMessages();
+      if (!devices_->DeviceAt(i)->BuildPages(skinDir_, *this, pageLeft_, pageTop_)) return false;
+    }
+
+  StyleMainSkin();
+  FillProfileMenu();
+  mainSkin_->SetVisible({ms::kProfileManagement, ms::kProfileManagement1, ms::kDeviceImage},
+                        false);
+  return true;
+}
+
+void TForm1::StyleMainSkin() {
+  skin::TSkin& s = *mainSkin_;
+  Style(s, ms::kOk, Text(mt::kOk), Plain(kCentre, 12));
+  Style(s, ms::kApply, Text(mt::kApply), Plain(kCentre, 12));
+  Style(s, ms::kCancel, Text(mt::kCancel), Plain(kCentre, 12));
+  Style(s, ms::kLanguage, Text(mt::kOwnLanguageName), {kCentre, 10, kWhite, kRed, kRed});
+  for (int n = 1; n <= 5; ++n) Style(s, Tab(n), u"", Plain(kCentre, 12));
+  Style(s, ms::kProfileSelect, u"", Plain(kCentre, 12));
+  Style(s, ms::kProfileSelect1, u"", Plain(kCentre, 12));
+  Style(s, ms::kProfileManagement, Text(mt::kProfileManagement), Plain(kCentre, 12, false, true));
+  Style(s, ms::kProfileManagement1, Text(mt::kProfileManagement),
+        Plain(kCentre, 12, false, true));
+  Style(s, ms::kUpdateTool, u"", Plain(kCentre, 7));
+  Style(s, ms::kDeviceSelectPopup, u"", {kCentre, 10, kWhite, kRed, kSilver, false, true, true});
+  Style(s, ms::kResetDefault, Text(mt::kResetDefault), {kCentre, 9, kWhite, kRed, kRed});
+  Style(s, ms::kResetDefaultString, Text(mt::kResetDefaultString),
+        Plain(kRight, 9, true, true, true));
+  Style(s, ms::kDeviceCaption1, u"", Plain(kCentre, 10, true, true, true));
+  Style(s, ms::kDeviceCaption, u"", Plain(kRight, 12, true, false, true));
+  Style(s, ms::kPageCaption, u"", {kLeft, 14, kRed, kRed, kRed, true, false, true});
+  Style(s, ms::kSwFwVersion, u"", Plain(kLeft, 10, true, false, true));
+  Style(s, ms::kHwVersion, u"", Plain(kLeft, 10, true, false, true));
+  Style(s, ms::kSwVersion, u"", Plain(kLeft, 10, true, false, true));
+
+  s.MakeToggle({Tab(1), Tab(2), Tab(3), Tab(4), Tab(5)}, 0);
+  s.MakeToggle({Group(0), Group(1), Group(2)}, 1);
+  for (int n = 2; n <= 5; ++n) s.SetDrawWhenHidden(Tab(n), true);
+  // The bar's background lies under the controls of its first slot and is drawn before them; it
+  // stays hidden, so that it never takes the mouse from the macro-group selector or a tab.
+  s.SetDrawWhenHidden(ms::kFuncPageArea, true);
+  for (int n = 1; n <= 5; ++n) tabs_[std::size_t(n - 1)] = s.FindButton(Tab(n));
+  s.SetVisible({Tab(1), Tab(2), Tab(3), Tab(4), Tab(5), Group(0), Group(1), Group(2)}, false);
+}
+
+void TForm1::FillProfileMenu() {
+  profileMenu_->clear();
+  for (int i = 0; i < device::kProfileCount; ++i) AddTaggedItem(profileMenu_, QString(), i);
+  RefreshProfileMenu();
+}
+
+void TForm1::CompleteConstruction(const std::string& caption) {
+  setWindowTitle(QString::fromStdString(caption));
+  openFolder_ = paths::ConfigDir().string();
+  saveFolder_ = openFolder_;
+  firmwareFolder_ = openFolder_;
+}
+
+// ---- Late start-up ----
+
+void TForm1::RefreshTexts() {
+  configItem_->setText(ToQ(Text(mt::kConfig)));
+  checkUpdateItem_->setText(ToQ(Text(mt::kCheckUpdate)));
+  exitItem_->setText(ToQ(Text(mt::kExit)));
+  buttonMenu_->RefreshTexts();
+  const auto items = popUps_.language->MenuItems();
+  for (QAction* action : languageMenu_->actions())
+    for (const LanguagePort::MenuItem& item : items)
+      if (item.code == ActionTag(action)) action->setText(ToQ(item.caption));
+  if (mainSkin_) {
+    skin::TSkin& s = *mainSkin_;
+    s.SetCaption(ms::kLanguage, Text(mt::kOwnLanguageName));
+    s.SetCaption(ms::kProfileManagement, Text(mt::kProfileManagement));
+    s.SetCaption(ms::kProfileManagement1, Text(mt::kProfileManagement));
+    if (device::TClassDevice* dev = CurrentDevice()) {
+      device::FunctionPageTable table{};
+      const int own = dev->FunctionPages(table);
+      for (int i = 0; i < 5; ++i) {
+        std::u16string caption;
+        if (i < own)
+          caption = Text(dev->FunctionPageTab(i));
+        else if (i == own && dev->JoinsLightSync())
+          caption = Text(mt::kSynchronize);
+        s.SetCaption(Tab(i + 1), caption);
+      }
+    }
+    if (devices_)
+      s.SetCaption(ms::kSwVersion, (devices_->DemoMode() ? u"DEMO-SW" : u"SW") +
+                                       std::u16string(u": ") + devices_->ProgramVersion());
+    s.SetCaption(ms::kOk, Text(mt::kOk));
+    s.SetCaption(ms::kApply, Text(mt::kApply));
+    s.SetCaption(ms::kCancel, Text(mt::kCancel));
+    s.SetCaption(ms::kResetDefault, Text(mt::kResetDefault));
+    s.SetCaption(ms::kResetDefaultString, Text(mt::kResetDefaultString));
+  }
+  if (devices_) devices_->RefreshHeaderCaptions();
+  popUps_.sync->RefreshTexts();
+  if (devices_)
+    for (int i = 0; i < devices_->DeviceCount(); ++i) devices_->DeviceAt(i)->RefreshPages();
+}
+
+void TForm1::ApplyLanguageFont(bool shuttingDown) { popUps_.language->ApplyFont(shuttingDown); }
+
+void TForm1::ApplyInterfaceFont(const std::string& fontName, int charset) {
+  QFont f = font();
+  f.setFamily(QString::fromStdString(fontName));
+  setFont(f);
+  if (mainSkin_) mainSkin_->SetSkinFont(fontName, charset, true);
+  popUps_.sync->SetFont(fontName, charset);
+  if (devices_)
+    for (int i = 0; i < devices_->DeviceCount(); ++i)
+      devices_->DeviceAt(i)->SetPagesFont(utf16::FromUtf8(fontName), charset);
+}
+
+void TForm1::GiveTrayMenu() {
+  if (tray_) tray_->SetMenu(trayMenu_);
+}
+
+void TForm1::EnableTrayAndCheckUpdate() {
+  checkUpdateItem_->setEnabled(true);
+  if (tray_) tray_->SetEnabled(true);
+}
+
+// ---- Closing and tear-down ----
+
+void TForm1::CloseOtherWindows() {
+  popUps_.macros->Close();
+  popUps_.messageBox->Close();
+  popUps_.profiles->Close();
+  popUps_.colours->Close();
+  popUps_.update->Close();
+}
+
+void TForm1::EndSyncPreview() { popUps_.sync->EndPreview(); }
+
+// Without a tray the window would be unreachable once hidden: it is minimised instead.
+void TForm1::HideToTray() {
+  if (tray_ && tray_->Available())
+    hide();
+  else if (isVisible())
+    showMinimized();
+}
+
+void TForm1::ReleaseSkins() {
+  popUps_.sync->Release();
+  mainSkin_.reset();
+  tabs_.fill(nullptr);
+}
+
+void TForm1::ReleaseTrayIcons() {
+  if (tray_) tray_->Hide();
+  tray_.reset();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (actions_.close)
+    actions_.close();
+  else
+    HideToTray();
+}
+
+bool TForm1::event(QEvent* event) {
+  if (skin::WindowMovedEvent::Is(event)) {
+    if (devices_)
+      for (int i = 0; i < devices_->DeviceCount(); ++i) devices_->DeviceAt(i)->OnWindowCommand();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  painted_ = true;
+  QWidget::paintEvent(event);
+}
+
+// ---- Tray and showing ----
+
+void TForm1::SetTrayState(int state) {
+  if (state < 0) state = devices_ && devices_->AnyDevicePresent(true) ? 1 : 0;
+  const bool plugged = state == 1;
+  if (tray_) tray_->SetPlugged(plugged);
+  configItem_->setEnabled(plugged);
+  if (!plugged) HideToTray();
+}
+
+void TForm1::ResetAllHover() {
+  if (mainSkin_) mainSkin_->ResetHover();
+  popUps_.sync->ResetHover();
+  for (QtPageSkin* page : pageArea_->Pages())
+    if (page->Skin()) page->Skin()->ResetHover();
+}
+
+void TForm1::ShowMainWindow(bool show, bool refresh) {
+  if (!devices_ || !devices_->DeviceHandlingEnabled()) return;
+  bool wasShown = isVisible() && !isMinimized();
+  const bool target = show || wasShown;
+  ResetAllHover();
+  if (!devices_->AnyDevicePresent(false)) return;
+  if (refresh || !wasShown) {
+    if (!target) hide();
+    for (int i = 0; i < devices_->DeviceCount(); ++i) devices_->DeviceAt(i)->Reload(target);
+    if (!devices_->SelectDevice(devices_->CurrentDeviceIndex(), true, true)) {
+      devices_->SelectNextDevice();
+      wasShown = false;
+    }
+  }
+  if (target) {
+    if (isMinimized())
+      showNormal();
+    else
+      QWidget::show();
+    raise();
+    activateWindow();
+    update();
+    if (!wasShown) {
+      // The announcement of the device waits until the window is in front, so it shows over it.
+      pump_.WaitFor([this] { return isActiveWindow(); }, kForegroundWaitMs);
+      devices_->SelectDevice(devices_->CurrentDeviceIndex(), false, true);
+    }
+  }
+  devices_->SendTickReports(-1);
+}
+
+void TForm1::CloseMainWindow() {
+  if (actions_.close)
+    actions_.close();
+  else
+    HideToTray();
+}
+
+bool TForm1::IsMainWindowInForeground() const {
+  return isVisible() && !isMinimized() && isActiveWindow();
+}
+
+bool TForm1::IsMainWindowVisible() const { return isVisible() && !isMinimized(); }
+
+const device::TClassDevice* TForm1::ShownDevice() const { return CurrentDevice(); }
+
+// ---- Function pages ----
+
+void TForm1::RebuildFunctionPageBar() {
+  device::TClassDevice* dev = CurrentDevice();
+  if (!mainSkin_ || !dev) return;
+  skin::TSkin& s = *mainSkin_;
+  device::FunctionPageTable table{};
+  const int own = dev->FunctionPages(table);
+  const int group = dev->MacroGroupIndex();
+  const FunctionBarLayout layout = ChooseFunctionBar(own, dev->JoinsLightSync(), group);
+
+  s.SetVisible({ms::kFuncPageArea, ms::kProfileManagement, ms::kProfileManagement1,
+                ms::kProfileSelect, ms::kProfileSelect1, Group(0), Group(1), Group(2)},
+               false);
+  for (skin::TSkinButton* tab : tabs_)
+    if (tab) s.SetVisible(tab->name, false);
+
+  const skin_names::PictureSet& pictures = layout.kind == FunctionBarLayout::kWithGroup
+                                               ? ms::kFuncPageWithGroup
+                                           : layout.kind == FunctionBarLayout::kNoGroup
+                                               ? ms::kFuncPageNoGroup
+                                               : ms::kFuncPage6;
+  ReplacePictures(s, ms::kFuncPageArea, skinDir_, pictures);
+  switch (layout.kind) {
+    case FunctionBarLayout::kWithGroup:
+      s.SetVisible({ms::kProfileManagement, ms::kProfileSelect, Group(0), Group(1), Group(2)},
+                   true);
+      s.SetChecked(Group(group), true);
+      break;
+    case FunctionBarLayout::kNoGroup:
+      s.SetVisible({ms::kProfileManagement1, ms::kProfileSelect}, true);
+      break;
+    case FunctionBarLayout::kSixPages:
+      s.SetVisible({ms::kProfileManagement, ms::kProfileSelect1}, true);
+      break;
+  }
+
+  // The tabs are renamed so that "Page1" is always the first one shown: the click handler's
+  // page index follows the name.
+  for (int pos = 0; pos < 5; ++pos) {
+    skin::TSkinButton* tab = tabs_[std::size_t(pos)];
+    if (!tab) continue;
+    if (pos < layout.firstTab || pos >= layout.firstTab + layout.pages) {
+      char name[32];
+      std::snprintf(name, sizeof name, ms::kRemovedPage, pos);
+      tab->name = name;
+      s.SetVisible(tab->name, false);
+    } else {
+      tab->name = Tab(pos - layout.firstTab + 1);
+      s.SetVisible(tab->name, true);
+    }
+  }
+  for (int i = 0; i < 5; ++i) {
+    std::u16string caption;
+    if (i < own)
+      caption = Text(dev->FunctionPageTab(i));
+    else if (i == own && dev->JoinsLightSync())
+      caption = Text(mt::kSynchronize);
+    s.SetCaption(Tab(i + 1), caption);
+  }
+  s.RedrawAll();
+}
+
+void TForm1::SetPageCaption(int page) {
+  device::TClassDevice* dev = CurrentDevice();
+  if (!mainSkin_ || !dev || page < 0) return;
+  device::FunctionPageTable table{};
+  const int own = dev->FunctionPages(table);
+  const int entry = page < own ? dev->FunctionPageTitle(page) : mt::kSynchronize;
+  mainSkin_->SetCaption(ms::kPageCaption, Text(entry));
+}
+
+void TForm1::SelectFunctionPage(int page) {
+  device::TClassDevice* dev = CurrentDevice();
+  device::FunctionPageTable table{};
+  const int own = dev ? dev->FunctionPages(table) : 0;
+  HideNativeControls();
+  if (page < 0) page = dev ? dev->PageToShow() : 0;
+  if (!mainSkin_ || !dev || page < 0 || page > 4) return;
+
+  // When the device takes the page, the pages it brings up stay and every other page leaves
+  // the page area; a page change it refuses leaves everything as it was.
+  const int requestedBefore = dev->requestedPage;
+  dev->requestedPage = -1;
+  pageArea_->BeginRound();
+  dev->ShowPage(page);
+  const bool taken = dev->requestedPage >= 0;
+  if (!taken) dev->requestedPage = requestedBefore;
+  pageArea_->EndRound(taken);
+  const std::string tab = Tab(page + 1);
+  if (!mainSkin_->IsChecked(tab)) mainSkin_->SetChecked(tab, true);
+  SetPageCaption(page);
+  shownPage_ = page;
+
+  if (page != own) {
+    if (popUps_.sync->IsShown()) popUps_.sync->EndPreview();
+  } else {
+    pageArea_->HideAll();
+    popUps_.sync->Show();
+  }
+}
+
+void TForm1::RefreshProfileMenu() {
+  device::TClassDevice* dev = CurrentDevice();
+  if (!dev) return;
+  const QList<QAction*> items = profileMenu_->actions();
+  for (QAction* item : items) {
+    const int tag = ActionTag(item);
+    if (tag >= 0 && tag < device::kProfileCount) item->setText(ToQ(ProfileName(*dev, tag)));
+  }
+  QAction* current = nullptr;
+  for (QAction* item : items)
+    if (ActionTag(item) == dev->currentProfile) current = item;
+  profileMenu_->setDefaultAction(current);
+  const std::u16string name = ProfileName(*dev, dev->currentProfile);
+  if (mainSkin_) {
+    mainSkin_->SetCaption(ms::kProfileSelect, name);
+    mainSkin_->SetCaption(ms::kProfileSelect1, name);
+  }
+}
+
+void TForm1::ShowHeaderCaptions(const device::HeaderCaptions& captions) {
+  header_ = captions;
+  ApplyHeaderCaptions();
+}
+
+void TForm1::ApplyHeaderCaptions() {
+  if (!mainSkin_) return;
+  skin::TSkin& s = *mainSkin_;
+  for (std::string_view name : {ms::kDeviceCaption, ms::kDeviceCaption1, ms::kDeviceSelectPopup})
+    s.SetCaption(name, header_.deviceName);
+  s.SetCaption(ms::kSwFwVersion, header_.swFwVersion);
+  s.SetCaption(ms::kHwVersion, header_.hwVersion);
+  s.SetEnabled({ms::kNextDevicePage, ms::kPrevDevicePage, ms::kDeviceSelectPopup},
+               header_.deviceCycling);
+  s.SetEnabled(ms::kUpdateTool, header_.updateTool || updateCount_ > 0);
+  SetPageCaption(shownPage_ >= 0 ? shownPage_ : (CurrentDevice() ? CurrentDevice()->PageToShow()
+                                                                 : 0));
+  ShowDeviceImage(header_.deviceImageFile);
+  s.Flush(false);
+}
+
+// The device picture is painted over the hidden "Device Image" control's area.
+void TForm1::ShowDeviceImage(const std::string& file) {
+  skin::TSkinButton* area = mainSkin_ ? mainSkin_->FindButton(ms::kDeviceImage) : nullptr;
+  if (!area || file.empty()) {
+    if (deviceImage_) deviceImage_->hide();
+    return;
+  }
+  if (!deviceImage_) {
+    deviceImage_ = new QLabel(this);
+    deviceImage_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    deviceImage_->setAlignment(Qt::AlignCenter);
+  }
+  if (file != deviceImageFile_) {
+    deviceImageFile_ = file;
+    QPixmap pixmap;
+    if (std::optional<skin::Bitmap> picture = skin::LoadPicture(skinDir_ / "image" / file)) {
+      const QImage image(picture->Data(), picture->Width(), picture->Height(), picture->Stride(),
+                         QImage::Format_BGR888);
+      pixmap = QPixmap::fromImage(image.scaled(area->skinRect.Width(), area->skinRect.Height(),
+                                               Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    deviceImage_->setPixmap(pixmap);
+  }
+  deviceImage_->setGeometry(area->skinRect.left, area->skinRect.top, area->skinRect.Width(),
+                            area->skinRect.Height());
+  deviceImage_->show();
+  deviceImage_->raise();
+}
+
+// ---- Clicks ----
+
+void TForm1::MainSkinClick(const std::string& control) {
+  if (!mainSkin_) return;
+  device::TClassDevice* dev = CurrentDevice();
+  if (control == ms::kMin) {
+    showMinimized();
+  } else if (control == ms::kOk) {
+    ApplyClick();
+    CloseMainWindow();
+  } else if (control == ms::kApply) {
+    ApplyClick();
+  } else if (control == ms::kExit || control == ms::kCancel) {
+    CloseMainWindow();
+  } else if (control == ms::kHelp || control == ms::kWeb1) {
+    OpenHelp();
+  } else if (control == ms::kLanguage) {
+    PopupMenuAt(languageMenu_, *mainSkin_, ms::kLanguage, false,
+                [this](int code) { popUps_.language->ChangeLanguage(code); });
+    ResetAllHover();
+  } else if (control == ms::kPrevDevicePage) {
+    if (devices_) devices_->SelectPreviousDevice();
+  } else if (control == ms::kNextDevicePage) {
+    if (devices_) devices_->SelectNextDevice();
+  } else if (control == ms::kProfileSelect || control == ms::kProfileSelect1) {
+    PopupMenuAt(profileMenu_, *mainSkin_, control, false, [this](int index) {
+      if (device::TClassDevice* d = CurrentDevice()) d->SelectProfile(index);
+      RefreshProfileMenu();
+    });
+  } else if (control == ms::kProfileManagement || control == ms::kProfileManagement1) {
+    skin::TSkinButton* b = mainSkin_->FindButton(control);
+    const QRect bounds = frameGeometry();
+    OpenProfileManager(bounds.left() + (b ? b->skinRect.right : 0), bounds.top(),
+                       bounds.width(), bounds.height());
+  } else if (control == ms::kUpdateTool) {
+    autoUpdateHint_ = false;
+    popUps_.update->OpenByHand();
+  } else if (control == ms::kDeviceSelectPopup) {
+    DeviceSelectPopup();
+  } else if (control == ms::kResetDefault) {
+    ResetDefaultClick();
+  } else {
+    for (int n = 1; n <= 5; ++n)
+      if (control == Tab(n)) SelectFunctionPage(n - 1);
+    for (int i = 0; i < 3; ++i)
+      if (control == Group(i) && dev) dev->SelectMacroGroup(i);
+  }
+}
+
+void TForm1::ApplyClick() {
+  if (popUps_.sync->IsShown()) popUps_.sync->Apply();
+  if (!devices_) return;
+  for (int i = 0; i < devices_->DeviceCount(); ++i) devices_->DeviceAt(i)->CommitProfile(true);
+  devices_->SendTickReports(-1);
+}
+
+void TForm1::OpenHelp() {
+  if (www_.empty()) return;
+  QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(www_)));
+}
+
+void TForm1::DeviceSelectPopup() {
+  if (!devices_ || !mainSkin_) return;
+  deviceMenu_->clear();
+  for (int i = 0; i < devices_->DeviceCount(); ++i) {
+    device::TClassDevice* dev = devices_->DeviceAt(i);
+    if (!devices_->IsDevicePresent(dev, true)) continue;
+    std::u16string caption = Text(dev->DisplayNameTextIndex());
+    if (caption.empty() && dev->IsUsable()) caption = dev->productName;
+    if (caption.empty()) caption = u"Device..." + utf16::FromUtf8(std::to_string(i + 1));
+    AddTaggedItem(deviceMenu_, ToQ(caption), i);
+  }
+  PopupMenuAt(deviceMenu_, *mainSkin_, ms::kDeviceSelectPopup, false, [this](int index) {
+    if (!devices_->SelectDevice(index, false, true)) devices_->SelectNextDevice();
+  });
+}
+
+void TForm1::ResetDefaultClick() {
+  const int answer = MessageBox(Text(mt::kResetTitle),
+                                Text(mt::kResetQuestion) + u"\n\n" + Text(mt::kResetWarning), u"");
+  if (answer != 1) return;
+  if (popUps_.sync->IsShown()) {
+    popUps_.sync->ResetToDefaults();
+    return;
+  }
+  if (device::TClassDevice* dev = CurrentDevice()) dev->ResetProfile();
+  RefreshProfileMenu();
+}
+
+void TForm1::OpenProfileManager(int left, int top, int width, int height) {
+  popUps_.profiles->Open(left, top, width, height);
+}
+
+// ---- Menus ----
+
+void TForm1::PopupMenuAt(QMenu* menu, skin::TSkin& skin, std::string_view control, bool toRight,
+                         const std::function<void(int tag)>& onChoose) {
+  skin::TSkinButton* b = skin.FindButton(control);
+  if (!menu || !b) return;
+  const skin::Rect r = b->fitToCaption ? b->skinRect : b->main.rect;
+  const QPoint local = toRight ? QPoint(r.right + 1, r.top) : QPoint(r.left + 1, r.bottom);
+  auto* host = dynamic_cast<skin::SkinViewHost*>(&skin.Host());
+  QWidget* view = host && host->View() ? static_cast<QWidget*>(host->View()) : this;
+  const QPoint at = view->mapToGlobal(local);
+  StyleSkinMenu(menu);
+  SetSkinMenuMinWidth(menu, r.Width() - kMenuWidthAllowance);
+
+  skin.ResetHover();
+  skinMenuOpen_ = true;
+  QPointer<QAction> chosen = menuChooser_ ? menuChooser_(menu, at) : menu->exec(at);
+  skinMenuOpen_ = false;
+  const int tag = ActionTag(chosen);
+  if (tag >= 0 && onChoose) onChoose(tag);
+}
+
+void TForm1::PopupSkinMenu(device::RuntimeMenu& menu, skin::TSkin& skin, std::string_view control,
+                           std::function<void(int tag)> onChoose, bool toRight) {
+  auto* qtMenu = dynamic_cast<QtRuntimeMenu*>(&menu);
+  if (qtMenu) PopupMenuAt(qtMenu->Menu(), skin, control, toRight, onChoose);
+}
+
+void TForm1::PopupButtonAssignmentMenu(skin::TSkin& skin, std::string_view control,
+                                       std::function<void(std::string_view item)> onChoose) {
+  buttonMenu_->ApplyDevice(CurrentDevice());
+  PopupMenuAt(buttonMenu_->Menu(), skin, control, false, [&](int tag) {
+    if (onChoose) onChoose(ButtonAssignmentMenu::ItemName(tag));
+  });
+}
+
+// ---- Run-time controls ----
+
+std::unique_ptr<device::PageSkin> TForm1::CreatePageSkin(const std::filesystem::path& skinDir,
+                                                         const std::string& skinFile, int left,
+                                                         int top,
+                                                         device::PageClickHandler onClick) {
+  return CreateQtPageSkin(this, skinDir, skinFile, left, top, std::move(onClick), &pump_,
+                          pageArea_);
+}
+
+void TForm1::HideNativeControls() {
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+        qobject_cast<QAbstractSpinBox*>(w) || dynamic_cast<ColourField*>(w) ||
+        dynamic_cast<ColourSlider*>(w))
+      w->hide();
+  }
+}
+
+void TForm1::RefreshDevicePages() {
+  if (device::TClassDevice* dev = CurrentDevice()) dev->RefreshPages();
+}
+
+bool TForm1::CreateRuntimeEdit(std::unique_ptr<device::RuntimeEdit>& edit, bool readOnly,
+                               skin::TSkin* owner, device::EditKeyHandler onKey,
+                               device::EditChangeHandler onChange, int maxLength) {
+  return controls_.CreateEdit(edit, owner, {.readOnly = readOnly, .maxLength = maxLength},
+                              std::move(onKey), std::move(onChange));
+}
+
+bool TForm1::CreateRuntimeCenterEdit(std::unique_ptr<device::RuntimeEdit>& edit, bool readOnly,
+                                     skin::TSkin* owner, device::EditChangeHandler onChange,
+                                     device::EditKeyHandler onKey, int maxLength) {
+  return controls_.CreateEdit(edit, owner,
+                              {.readOnly = readOnly, .centred = true, .maxLength = maxLength},
+                              std::move(onKey), std::move(onChange));
+}
+
+bool TForm1::CreateRuntimeDigitEdit(std::unique_ptr<device::RuntimeEdit>& edit, bool readOnly,
+                                    skin::TSkin* owner, device::EditChangeHandler onChange,
+                                    device::EditKeyHandler onKey, int maxLength) {
+  return controls_.CreateEdit(
+      edit, owner,
+      {.readOnly = readOnly, .centred = true, .digitsOnly = true, .maxLength = maxLength},
+      std::move(onKey), std::move(onChange));
+}
+
+bool TForm1::CreateColourPanelGroup(std::unique_ptr<device::ColourPanelGroup>& group,
+                                    device::ColourHandler onColour, skin::TSkin* owner,
+                                    device::ColourEditHandler onEdit) {
+  return controls_.CreateColourPanelGroup(group, std::move(onColour), owner, std::move(onEdit));
+}
+
+bool TForm1::CreateRuntimeMenu(std::unique_ptr<device::RuntimeMenu>& menu, skin::TSkin* owner) {
+  return controls_.CreateMenu(menu, owner);
+}
+
+bool TForm1::CreateRuntimeTimer(std::unique_ptr<device::RuntimeTimer>& timer, int intervalMs,
+                                device::TimerHandler onTick, bool enabled) {
+  return controls_.CreateTimer(timer, intervalMs, std::move(onTick), enabled);
+}
+
+// ---- Pop-ups ----
+
+int TForm1::MessageBox(const std::u16string& title, const std::u16string& message,
+                       const std::u16string& secondMessage) {
+  return popUps_.messageBox->Run(title, message, secondMessage);
+}
+
+void TForm1::ShowStartupFailure(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  // With no screen to show it on, the line above is all there is; a modal box would never end.
+  if (QGuiApplication::platformName() == "offscreen") return;
+  QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
+                        QString::fromStdString(text));
+}
+
+void TForm1::SetWatcherActive(bool active, bool remember) {
+  popUps_.watcher->SetActive(active, remember);
+}
+
+bool TForm1::IsSyncPageShown() const { return popUps_.sync->IsShown(); }
+
+void TForm1::RefreshSyncKinds(int presentKindMask, bool preview) {
+  popUps_.sync->RefreshKinds(presentKindMask, preview);
+}
+
+bool TForm1::UpdateOffered() const { return popUps_.update->UpdateOffered(); }
+
+void TForm1::RecheckFirmwareOffer() { popUps_.update->RecheckFirmwareOffer(); }
+
+bool TForm1::ChooseColor(skin::Colour& colour, std::uint8_t* option) {
+  return popUps_.colours->ChooseColor(colour, option);
+}
+
+// ---- Busy mode ----
+
+void TForm1::EnterBusy() {
+  if (busyDepth_++ > 0) return;
+  popUps_.watcher->SetActive(false, false);
+  setCursor(Qt::WaitCursor);
+  if (tray_) tray_->SetEnabled(false);
+  rememberedEnabled_.clear();
+  int count = 0;
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (qobject_cast<QMenu*>(w)) continue;
+    if (count++ < kMaxRememberedControls) rememberedEnabled_.emplace_back(w, w->isEnabled());
+    w->setEnabled(false);
+  }
+  ResetAllHover();
+}
+
+void TForm1::LeaveBusy() {
+  if (busyDepth_ == 0 || --busyDepth_ > 0) return;
+  int count = 0;
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (qobject_cast<QMenu*>(w)) continue;
+    bool enabled = true;
+    if (count++ < kMaxRememberedControls)
+      for (const auto& [widget, was] : rememberedEnabled_)
+        if (widget == w) enabled = was;
+    w->setEnabled(enabled);
+  }
+  rememberedEnabled_.clear();
+  if (tray_) tray_->SetEnabled(true);
+  ResetAllHover();
+  popUps_.watcher->SetActive(true, false);
+  unsetCursor();
+}
+
+void TForm1::EnableMainWindow(bool enabled) { setEnabled(enabled); }
+
+// ---- Firmware progress ----
+
+void TForm1::BindFirmwareProgress(skin::TSkin* skin, const std::string& captionControl,
+                                  const std::string& progressControl) {
+  progressSkin_ = skin ? skin : mainSkin_.get();
+  progressCaption_ = captionControl;
+  progressControl_ = progressControl;
+  if (captionControl.empty() && progressControl.empty()) progressSkin_ = nullptr;
+}
+
+void TForm1::SetFirmwareProgressRange(int minimum, int maximum, int value) {
+  if (progressSkin_ && !progressControl_.empty())
+    progressSkin_->SetPercentRange(progressControl_, minimum, maximum, value);
+}
+
+void TForm1::SetFirmwareProgress(int value) {
+  if (progressSkin_ && !progressControl_.empty())
+    progressSkin_->SetPercentValue(progressControl_, value);
+}
+
+void TForm1::StepFirmwareProgress(int step) {
+  if (!progressSkin_ || progressControl_.empty()) return;
+  if (skin::TSkinButton* b = progressSkin_->FindButton(progressControl_))
+    progressSkin_->SetPercentValue(progressControl_, b->percentValue + step);
+}
+
+void TForm1::FillFirmwareProgress() {
+  if (!progressSkin_ || progressControl_.empty()) return;
+  if (skin::TSkinButton* b = progressSkin_->FindButton(progressControl_))
+    progressSkin_->SetPercentValue(progressControl_, b->percentMaximum);
+}
+
+void TForm1::SetFirmwareCaption(const std::u16string& text) {
+  if (!progressSkin_ || progressCaption_.empty()) return;
+  progressSkin_->SetCaption(progressCaption_, text);
+  progressSkin_->Flush(false);
+}
+
+// ---- Update button and hint ----
+
+void TForm1::SetUpdateCount(int count) {
+  StopUpdateHint();
+  updateCount_ = count;
+  if (mainSkin_) {
+    if (count <= 0) {
+      ReplacePictures(*mainSkin_, ms::kUpdateTool, skinDir_, ms::kUpdateToolIdle);
+      mainSkin_->SetCaption(ms::kUpdateTool, u"");
+    } else {
+      ReplacePictures(*mainSkin_, ms::kUpdateTool, skinDir_, ms::kUpdateToolOffered);
+      mainSkin_->SetCaption(ms::kUpdateTool, utf16::FromUtf8(std::to_string(count)));
+      mainSkin_->SetEnabled(ms::kUpdateTool, true);
+    }
+    mainSkin_->RedrawAll();
+  }
+  if (autoUpdateHint_ && count > 0) {
+    // As a later start's show request does: the window comes up, then the hint waits for it.
+    pump_.Post([this] {
+      if (Handling() && actions_.config) actions_.config();
+    });
+    RestartUpdateHint();
+  }
+}
+
+void TForm1::RestartUpdateHint() {
+  StopUpdateHint();
+  hintTimer_ = pump_.StartTimer(kUpdateHintMs, [this] { UpdateHintTick(); }, false);
+}
+
+void TForm1::StopUpdateHint() {
+  if (hintTimer_) pump_.StopTimer(hintTimer_);
+  hintTimer_ = 0;
+}
+
+void TForm1::UpdateHintTick() {
+  if (pump_.Terminating() || !hintTimer_) return;
+  hintTimer_ = 0;
+  const bool firmwareRuns = updatingFirmware_ || (devices_ && devices_->UpdatingFirmware());
+  const bool loadedDevice = devices_ && devices_->AnyDevicePresent(true);
+  if ((firmwareRuns || !IsMainWindowInForeground()) &&
+      (!popUps_.update->IsShowing() || loadedDevice)) {
+    RestartUpdateHint();
+    return;
+  }
+  if (updateCount_ > 0 && autoUpdateHint_) {
+    autoUpdateHint_ = false;
+    popUps_.update->OpenAutomatically();
+  }
+}
+
+// ---- Files ----
+
+std::string TForm1::ChooseFile(bool save, const std::string& folder, const std::string& filter,
+                               const std::string& defaultExtension, const std::string& proposed) {
+  std::string file;
+  if (fileChooser_) {
+    file = fileChooser_(save, folder, filter, proposed);
+  } else {
+    const QString start =
+        QString::fromStdString((std::filesystem::path(folder) / proposed).string());
+    const QString qfilter = QtFilter(filter);
+    QString chosen;
+    if (save) {
+      QFileDialog dialog(this, QString(), start, qfilter);
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      if (!defaultExtension.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(defaultExtension).remove(0, 1));
+      if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        chosen = dialog.selectedFiles().first();
+    } else {
+      chosen = QFileDialog::getOpenFileName(this, QString(), start, qfilter);
+    }
+    file = chosen.toStdString();
+  }
+  WaitForButtonRelease();
+  if (save && !file.empty() && std::filesystem::path(file).extension().empty())
+    file += defaultExtension;
+  return file;
+}
+
+// A dialog that closed on a double click leaves the button down over the window: the release
+// must not reach a skin as a click.
+void TForm1::WaitForButtonRelease() {
+  pump_.WaitFor(
+      [this] {
+        return !isVisible() || !(QGuiApplication::mouseButtons() & Qt::LeftButton);
+      },
+      kDialogButtonWaitMs);
+}
+
+std::string TForm1::ChooseFirmwareFile(const std::string& filter,
+                                       const std::string& defaultExtension) {
+  const std::string file = ChooseFile(false, firmwareFolder_, filter, defaultExtension, "");
+  if (!file.empty()) firmwareFolder_ = FolderOf(file);
+  return file;
+}
+
+bool TForm1::IsOwnProfileFile(const std::filesystem::path& path) const {
+  if (!devices_) return false;
+  for (int i = 0; i < devices_->DeviceCount(); ++i)
+    if (!devices_->DeviceAt(i)->IsForeignFile(path)) return true;
+  return false;
+}
+
+bool TForm1::ExportProfileDialog(int profileIndex) {
+  device::TClassDevice* dev = CurrentDevice();
+  if (!dev) return false;
+  const std::string extension = dev->ProfileFileExtension();
+  const std::string filter = dev->ProfileFileTitle() + "|*" + extension;
+  const std::string proposed = utf16::ToUtf8(ProfileName(*dev, profileIndex));
+  const std::string file =
+      ChooseFile(true, saveFolder_.empty() ? openFolder_ : saveFolder_, filter, extension,
+                 proposed);
+  if (file.empty()) return false;
+  saveFolder_ = FolderOf(file);
+  if (IsOwnProfileFile(file)) return false;
+  return dev->TransferProfile(false, profileIndex, file);
+}
+
+bool TForm1::ImportProfileDialog(int profileIndex) {
+  device::TClassDevice* dev = CurrentDevice();
+  if (!dev) return false;
+  const std::string extension = dev->ProfileFileExtension();
+  const std::string filter = dev->ProfileFileTitle() + "|*" + extension;
+  const std::string file = ChooseFile(false, openFolder_, filter, extension, "");
+  if (file.empty()) return false;
+  openFolder_ = FolderOf(file);
+  if (IsOwnProfileFile(file)) return false;
+  if (!dev->TransferProfile(true, profileIndex, file)) return false;
+  dev->SelectProfile(dev->currentProfile);
+  RefreshProfileMenu();
+  return true;
+}
+
+}  // namespace ui

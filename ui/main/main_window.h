@@ -1,0 +1,280 @@
+#pragma once
+// TForm1, the program's main window: borderless, shaped and drawn by the main skin
+// ("skin_main.ini"), with the current device's header, the function-page bar, the profile
+// selector, OK/Apply/Cancel, the language, update and reset buttons, and below the bar the
+// current device's pages (or the lighting synchronisation page). It owns the menus that pages
+// pop up, the tray icon, the automatic update hint and the busy mode, and creates the run-time
+// controls the pages ask for. Start-up and the device manager drive it through
+// app::StartupWindow and device::MainWindowPort.
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/device_manager.h"
+#include "app/startup_window.h"
+#include "device/main_window_port.h"
+#include "skin/qt/skin_view.h"
+#include "ui/pop_up_ports.h"
+#include "ui/main/qt_page_skin.h"
+#include "ui/main/runtime_control_factory.h"
+
+class QMenu;
+class QAction;
+class QLabel;
+
+namespace ui {
+
+class TrayIcon;
+class ButtonAssignmentMenu;
+
+// How the function-page bar is laid out for a device.
+struct FunctionBarLayout {
+  enum Kind { kWithGroup, kNoGroup, kSixPages };
+  Kind kind = kNoGroup;
+  int pages = 0;     // tabs shown, the synchronisation page included
+  int firstTab = 1;  // tab position of "Page1"
+};
+// `ownPages` of the device, whether it joins light synchronisation, its macro group (-1: none).
+FunctionBarLayout ChooseFunctionBar(int ownPages, bool joinsSync, int macroGroup);
+
+class TForm1 : public QWidget, public device::MainWindowPort, public app::StartupWindow {
+ public:
+  // What the window's commands do in the application.
+  struct Actions {
+    std::function<void()> config;  // the tray's "Config", its double click
+    std::function<void()> exit;    // the tray's "Exit"
+    std::function<void()> close;   // closing the window ("Exit", "Cancel", "Ok", the close key)
+  };
+  // The windows the main window opens; the stand-ins where none is given.
+  struct PopUps {
+    MessageBoxPort* messageBox = nullptr;
+    UpdateWindowPort* update = nullptr;
+    SyncPagePort* sync = nullptr;
+    ProfileManagerPort* profiles = nullptr;
+    ColourWindowPort* colours = nullptr;
+    ProgramWatcherPort* watcher = nullptr;
+    LanguagePort* language = nullptr;
+    MacroWindowPort* macros = nullptr;
+  };
+  // Wait for a released mouse button after a file dialog closes.
+  static constexpr int kDialogButtonWaitMs = 1000;
+  static constexpr int kUpdateHintMs = 200;
+  static constexpr int kForegroundWaitMs = 1000;  // 20 steps of 50 ms
+  static constexpr int kMaxRememberedControls = 8192;
+
+  explicit TForm1(platform::Pump& pump);
+  ~TForm1() override;
+
+  void SetActions(Actions actions) { actions_ = std::move(actions); }
+  void SetDevices(app::DeviceManager* devices) { devices_ = devices; }
+  void SetPopUps(const PopUps& popUps);
+  // The help address ("WWW"); empty: "Help" and "Web1" do nothing.
+  void SetHelpAddress(std::string www) { www_ = std::move(www); }
+  void SetSkinFolder(std::filesystem::path folder) { skinDir_ = std::move(folder); }
+  // Answers the file dialogs without showing them (tests): the open and save answers.
+  using FileChooser = std::function<std::string(bool save, const std::string& folder,
+                                                const std::string& filter,
+                                                const std::string& proposed)>;
+  void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+
+  // ---- device::MainWindowPort ----
+  void SetTrayState(int state) override;
+  void ShowMainWindow(bool show, bool refresh) override;
+  void CloseMainWindow() override;
+  bool IsMainWindowInForeground() const override;
+  void RebuildFunctionPageBar() override;
+  void RefreshProfileMenu() override;
+  void SelectFunctionPage(int page) override;
+  void ShowHeaderCaptions(const device::HeaderCaptions& captions) override;
+  int MessageBox(const std::u16string& title, const std::u16string& message,
+                 const std::u16string& secondMessage) override;
+  void ShowStartupFailure(const std::string& text) override;
+  void SetWatcherActive(bool active, bool remember) override;
+  bool IsSyncPageShown() const override;
+  void RefreshSyncKinds(int presentKindMask, bool preview) override;
+  bool UpdateOffered() const override;
+  void RecheckFirmwareOffer() override;
+  void EnterBusy() override;
+  void LeaveBusy() override;
+  void BindFirmwareProgress(skin::TSkin* skin, const std::string& captionControl,
+                            const std::string& progressControl) override;
+  void SetFirmwareProgressRange(int minimum, int maximum, int value) override;
+  void SetFirmwareProgress(int value) override;
+  void StepFirmwareProgress(int step) override;
+  void FillFirmwareProgress() override;
+  void SetFirmwareCaption(const std::u16string& text) override;
+  void EnableMainWindow(bool enabled) override;
+  std::string ChooseFirmwareFile(const std::string& filter,
+                                 const std::string& defaultExtension) override;
+  std::unique_ptr<device::PageSkin> CreatePageSkin(const std::filesystem::path& skinDir,
+                                                   const std::string& skinFile, int left, int top,
+                                                   device::PageClickHandler onClick) override;
+  void HideNativeControls() override;
+  bool IsMainWindowVisible() const override;
+  const device::TClassDevice* ShownDevice() const override;
+  void RefreshDevicePages() override;
+  bool CreateRuntimeEdit(std::unique_ptr<device::RuntimeEdit>& edit, bool readOnly,
+                         skin::TSkin* owner, device::EditKeyHandler onKey,
+                         device::EditChangeHandler onChange, int maxLength) override;
+  bool CreateRuntimeCenterEdit(std::unique_ptr<device::RuntimeEdit>& edit, bool readOnly,
+                               skin::TSkin* owner, device::EditChangeHandler onChange,
+                               device::EditKeyHandler onKey, int maxLength) override;
+  bool CreateRuntimeDigitEdit(std::unique_ptr<device::RuntimeEdit>& edit, bool readOnly,
+                              skin::TSkin* owner, device::EditChangeHandler onChange,
+                              device::EditKeyHandler onKey, int maxLength) override;
+  bool CreateColourPanelGroup(std::unique_ptr<device::ColourPanelGroup>& group,
+                              device::ColourHandler onColour, skin::TSkin* owner,
+                              device::ColourEditHandler onEdit) override;
+  bool CreateRuntimeMenu(std::unique_ptr<device::RuntimeMenu>& menu, skin::TSkin* owner) override;
+  bool CreateRuntimeTimer(std::unique_ptr<device::RuntimeTimer>& timer, int intervalMs,
+                          device::TimerHandler onTick, bool enabled) override;
+  void PopupSkinMenu(device::RuntimeMenu& menu, skin::TSkin& skin, std::string_view control,
+                     std::function<void(int tag)> onChoose, bool toRight) override;
+  void PopupButtonAssignmentMenu(skin::TSkin& skin, std::string_view control,
+                                 std::function<void(std::string_view item)> onChoose) override;
+  bool IsSkinMenuOpen() const override { return skinMenuOpen_; }
+  void SetUpdateCount(int count) override;
+  void SetUpdatingFirmware(bool updating) override { updatingFirmware_ = updating; }
+  void ApplyInterfaceFont(const std::string& fontName, int charset) override;
+  bool ChooseColor(skin::Colour& colour, std::uint8_t* option) override;
+  bool ExportProfileDialog(int profileIndex) override;
+  bool ImportProfileDialog(int profileIndex) override;
+
+  // ---- app::StartupWindow ----
+  void PrepareConstruction() override;
+  void ShowTrayIcon(const std::string& tooltip) override;
+  bool BuildMainWindow() override;
+  void CompleteConstruction(const std::string& caption) override;
+  void RefreshTexts() override;
+  void ApplyLanguageFont(bool shuttingDown) override;
+  void GiveTrayMenu() override;
+  void EnableTrayAndCheckUpdate() override;
+  void CloseOtherWindows() override;
+  void EndSyncPreview() override;
+  void HideToTray() override;
+  void ReleaseSkins() override;
+  void ReleaseTrayIcons() override;
+
+  // ---- What the user does ----
+  // The main skin's click handler, by control name.
+  void MainSkinClick(const std::string& control);
+  // Pops a menu up at a control of the main skin (or another skin) and hands the chosen tag on.
+  void PopupMenuAt(QMenu* menu, skin::TSkin& skin, std::string_view control, bool toRight,
+                   const std::function<void(int tag)>& onChoose);
+  // The Qt menu each pop-up opens; tests choose from it through MenuChooser.
+  using MenuChooser = std::function<QAction*(QMenu* menu, QPoint at)>;
+  void SetMenuChooser(MenuChooser chooser) { menuChooser_ = std::move(chooser); }
+  void OpenProfileManager(int left, int top, int width, int height);
+
+  // ---- State, for the windows that ask and for tests ----
+  skin::TSkin* MainSkin() const { return mainSkin_.get(); }
+  skin::SkinView* Image1() const { return image1_; }
+  int BusyDepth() const { return busyDepth_; }
+  int UpdateCount() const { return updateCount_; }
+  bool AutoUpdateHint() const { return autoUpdateHint_; }
+  bool SyncPageActive() const;
+  QPoint PageOrigin() const { return {pageLeft_, pageTop_}; }
+  QMenu* TrayMenu() const { return trayMenu_; }
+  QMenu* LanguageMenu() const { return languageMenu_; }
+  QMenu* ProfileMenu() const { return profileMenu_; }
+  QMenu* DeviceMenu() const { return deviceMenu_; }
+  QMenu* ButtonMenu() const;
+  TrayIcon* Tray() const { return tray_.get(); }
+  RuntimeControlFactory& Controls() { return controls_; }
+  const PageArea& Pages() const { return *pageArea_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  device::TClassDevice* CurrentDevice() const;
+  bool Handling() const;
+  void StyleMainSkin();
+  void FillProfileMenu();
+  void ApplyHeaderCaptions();
+  void ShowDeviceImage(const std::string& file);
+  void ResetAllHover();
+  void OpenHelp();
+  void DeviceSelectPopup();
+  void ResetDefaultClick();
+  void ApplyClick();
+  void UpdateHintTick();
+  void RestartUpdateHint();
+  void StopUpdateHint();
+  std::string ChooseFile(bool save, const std::string& folder, const std::string& filter,
+                         const std::string& defaultExtension, const std::string& proposed);
+  void WaitForButtonRelease();
+  bool IsOwnProfileFile(const std::filesystem::path& path) const;
+  void SetPageCaption(int page);
+  std::u16string Text(int entry) const;
+
+  platform::Pump& pump_;
+  app::DeviceManager* devices_ = nullptr;
+  Actions actions_;
+  PopUps popUps_;
+  // The stand-ins for pop-ups not given.
+  struct StandIns;
+  std::unique_ptr<StandIns> standIns_;
+  std::string www_;
+  std::filesystem::path skinDir_;
+  FileChooser fileChooser_;
+  MenuChooser menuChooser_;
+
+  // Image1 and the main skin.
+  QPointer<skin::SkinView> image1_;
+  std::unique_ptr<skin::TSkin> mainSkin_;
+  std::array<skin::TSkinButton*, 5> tabs_{};  // by position
+  int pageLeft_ = 0;
+  int pageTop_ = 0;
+  std::shared_ptr<PageArea> pageArea_ = std::make_shared<PageArea>();
+  RuntimeControlFactory controls_;
+  device::HeaderCaptions header_;
+  QPointer<QLabel> deviceImage_;
+  std::string deviceImageFile_;
+  int shownPage_ = -1;
+
+  // Menus.
+  QMenu* trayMenu_ = nullptr;
+  QAction* configItem_ = nullptr;
+  QAction* checkUpdateItem_ = nullptr;
+  QAction* exitItem_ = nullptr;
+  QMenu* languageMenu_ = nullptr;
+  QMenu* profileMenu_ = nullptr;
+  QMenu* deviceMenu_ = nullptr;
+  std::unique_ptr<ButtonAssignmentMenu> buttonMenu_;
+  bool skinMenuOpen_ = false;
+
+  std::unique_ptr<TrayIcon> tray_;
+
+  // Busy mode.
+  int busyDepth_ = 0;
+  std::vector<std::pair<QPointer<QWidget>, bool>> rememberedEnabled_;
+
+  // Update button and hint.
+  int updateCount_ = 0;
+  bool autoUpdateHint_ = true;
+  bool updatingFirmware_ = false;
+  platform::Pump::TimerId hintTimer_ = 0;
+
+  // Firmware progress binding.
+  skin::TSkin* progressSkin_ = nullptr;
+  std::string progressCaption_;
+  std::string progressControl_;
+
+  // File dialogs.
+  std::string openFolder_;
+  std::string saveFolder_;
+  std::string firmwareFolder_;
+
+  bool firstShowDone_ = false;
+  bool painted_ = false;
+};
+
+}  // namespace ui
