@@ -84,7 +84,11 @@ int Run(int argc, char** argv) {
   app::WatcherLink watcherLink(&watcher);
   app::ProfileManagerLink profiles(window, program.Devices(), pump);
   app::DialogLink macroLink(&macroWindow);
-  window.SetPopUps({.profiles = &profiles,
+  app::MessageBoxLink messageBox(pump, &window);
+  app::ColourLink colours(&window, program.Devices(), pump);
+  window.SetPopUps({.messageBox = &messageBox,
+                    .profiles = &profiles,
+                    .colours = &colours,
                     .watcher = &watcherLink,
                     .language = &languageLink,
                     .macros = &macroLink});

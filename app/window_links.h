@@ -8,9 +8,11 @@
 
 #include "app/device_manager.h"
 #include "app/program_watcher.h"
+#include "profile/colour_window.h"
 #include "profile/open_profile_manager.h"
 #include "ui/language/language_tables.h"
 #include "ui/main/main_window.h"
+#include "ui/message_box/message_box_window.h"
 #include "ui/pop_up_ports.h"
 
 namespace app {
@@ -46,6 +48,34 @@ class WatcherLink : public ui::ProgramWatcherPort {
 
  private:
   ProgramWatcher* watcher_;
+};
+
+// The skinned message box, centred on the main window.
+class MessageBoxLink : public ui::MessageBoxPort {
+ public:
+  MessageBoxLink(platform::Pump& pump, QWidget* mainWindow) : box_(pump, mainWindow) {}
+  int Run(const std::u16string& title, const std::u16string& message,
+          const std::u16string& secondMessage) override {
+    return box_.Run(title, message, secondMessage);
+  }
+  void Close() override {
+    if (box_.isVisible()) box_.close();
+  }
+  ui::MessageBoxWindow& Window() { return box_; }
+
+ private:
+  ui::MessageBoxWindow box_;
+};
+
+// The colour window of the lighting pages, previewing on the current device.
+class ColourLink : public ui::ColourWindowPort {
+ public:
+  ColourLink(QWidget* mainWindow, DeviceManager& devices, platform::Pump& pump);
+  bool ChooseColor(skin::Colour& colour, std::uint8_t* option, std::uint32_t target) override;
+
+ private:
+  DeviceManager& devices_;
+  profile::ColourWindow window_;
 };
 
 // A pop-up window that closes with the main window's other windows.

@@ -870,8 +870,8 @@ bool TForm1::UpdateOffered() const { return popUps_.update->UpdateOffered(); }
 
 void TForm1::RecheckFirmwareOffer() { popUps_.update->RecheckFirmwareOffer(); }
 
-bool TForm1::ChooseColor(skin::Colour& colour, std::uint8_t* option) {
-  return popUps_.colours->ChooseColor(colour, option);
+bool TForm1::ChooseColor(skin::Colour& colour, std::uint8_t* option, std::uint32_t target) {
+  return popUps_.colours->ChooseColor(colour, option, target);
 }
 
 // ---- Busy mode ----

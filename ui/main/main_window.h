@@ -141,7 +141,7 @@ class TForm1 : public QWidget, public device::MainWindowPort, public app::Startu
   void SetUpdateCount(int count) override;
   void SetUpdatingFirmware(bool updating) override { updatingFirmware_ = updating; }
   void ApplyInterfaceFont(const std::string& fontName, int charset) override;
-  bool ChooseColor(skin::Colour& colour, std::uint8_t* option) override;
+  bool ChooseColor(skin::Colour& colour, std::uint8_t* option, std::uint32_t target) override;
   bool ExportProfileDialog(int profileIndex) override;
   bool ImportProfileDialog(int profileIndex) override;
 
