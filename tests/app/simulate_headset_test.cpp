@@ -68,9 +68,11 @@ TEST_F(SimulateHeadsetTest, TheEmulatedHeadsetIsClaimedThroughTheDriverItsProgra
 
   // The five profile files appear once the headset was attached (its light block was read and
   // adopted into the active profile, the others come with the first reload).
+  // The window's headset pages load (and so create) the profile files before the driver is up:
+  // the driver's socket tells that the program started it.
   ASSERT_TRUE(Eventually([&] { return fs::exists(Data("config/Default1.HSET")); }))
       << "the headset was never attached";
-  EXPECT_TRUE(fs::exists(DriverSocket()));
+  EXPECT_TRUE(Eventually([&] { return fs::exists(DriverSocket()); }));
   EXPECT_EQ(ini::ReadValue(Data("headset_config.ini"), "Setting", "VID"), "1209");
   EXPECT_EQ(ini::ReadValue(Data("audio_driver.ini"), "Setting", "PID"), "5A50");
   headset::HeadsetProfile profile;
@@ -89,7 +91,7 @@ TEST_F(SimulateHeadsetTest, TheEmulatedHeadsetIsClaimedThroughTheDriverItsProgra
 TEST_F(SimulateHeadsetTest, ATerminationSignalEndsProgramAndDriverThroughTheTearDown) {
   Start(program, {"Hide", "Simulate"});
   ASSERT_TRUE(Eventually([&] { return fs::exists(Data("config/Default1.HSET")); }));
-  ASSERT_TRUE(fs::exists(DriverSocket()));
+  ASSERT_TRUE(Eventually([&] { return fs::exists(DriverSocket()); }));
 
   ::kill(pid_t(program.processId()), SIGTERM);
   ASSERT_TRUE(program.waitForFinished(10000));
