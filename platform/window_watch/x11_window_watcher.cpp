@@ -223,9 +223,9 @@ std::string X11WindowWatcher::ClientMachine(WindowId window) {
 }
 
 std::optional<pid_t> X11WindowWatcher::ResourceClientPid(WindowId window) {
-  xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+  xcb_res_client_id_spec_t wanted{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
   XcbReply<xcb_res_query_client_ids_reply_t> reply(xcb_res_query_client_ids_reply(
-      connection_, xcb_res_query_client_ids(connection_, 1, &spec), nullptr));
+      connection_, xcb_res_query_client_ids(connection_, 1, &wanted), nullptr));
   if (!reply) return std::nullopt;
   for (xcb_res_client_id_value_iterator_t it = xcb_res_query_client_ids_ids_iterator(reply.get());
        it.rem; xcb_res_client_id_value_next(&it)) {
