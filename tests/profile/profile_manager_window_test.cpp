@@ -14,6 +14,7 @@
 #include "device/language_text.h"
 #include "platform/qt_pump.h"
 #include "profile/open_profile_manager.h"
+#include "profile/session_notice.h"
 #include "skin/control_names.h"
 #include "skin/qt/skin_view.h"
 #include "skin/skin.h"
@@ -296,6 +297,93 @@ TEST(ProgramFiles, TheDialogListsFoldersExecutablesAndWindowsPrograms) {
   EXPECT_TRUE(IsProgramFile(QFileInfo(QString::fromStdString((temp / "tool").string()))));
   EXPECT_TRUE(IsProgramFile(QFileInfo(QString::fromStdString((temp / "Game.EXE").string()))));
   EXPECT_FALSE(IsProgramFile(QFileInfo(QString::fromStdString((temp / "readme.txt").string()))));
+}
+
+}  // namespace
+}  // namespace profile
+
+namespace profile {
+namespace {
+
+TEST(WaylandSwitchingNotice, SpeaksTheLanguageOfTheCurrentTable) {
+  struct Case {
+    std::u16string table;
+    std::u16string start;
+  } cases[] = {{u"德文", u"Unter Wayland"}, {u"法文", u"Sous Wayland"},
+               {u"日文", u"Wayland では"},   {u"英文", u"On Wayland"},
+               {u"", u"On Wayland"}};
+  for (const Case& c : cases) {
+    device::SetLanguageLookup([&](int index) { return index == 0 ? c.table : u""; });
+    EXPECT_EQ(WaylandSwitchingNotice().rfind(c.start, 0), 0u) << utf16::ToUtf8(c.table);
+  }
+  device::SetLanguageLookup({});
+}
+
+}  // namespace
+}  // namespace profile
+
+namespace profile {
+namespace {
+
+class NoDialogs : public ProfileFileDialogs {
+ public:
+  void ImportProfileDialog(int) override {}
+  void ExportProfileDialog(int) override {}
+};
+
+// The main window's "Profile Management" on the mouse's own profiles.
+class OpenProfileManagerTest : public mouse_test::VykMouseTest {
+ protected:
+  static void SetUpTestSuite() {
+    if (!QApplication::instance()) {
+      static int argc = 1;
+      static char name[] = "profile_manager_tests";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);
+    }
+  }
+  int Open(std::function<void(ProfileManagerWindow&)> steps) {
+    QTimer::singleShot(0, &pmWindow, [&, steps] {
+      pmWindow.activateWindow();
+      QApplication::setActiveWindow(&pmWindow);
+      steps(pmWindow);
+      if (pmWindow.isVisible()) pmWindow.done(99);
+    });
+    return OpenProfileManager(pmWindow, skins.path(), *device, window, dialogs, {});
+  }
+  static void Enter(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+
+  TempDir skins;
+  NoDialogs dialogs;
+  ProfileManagerWindow pmWindow{nullptr, pump};
+};
+
+TEST_F(OpenProfileManagerTest, ApplyThenCancelKeepsTheAppliedNamesAndOkBindsTheChosenProfile) {
+  WriteTestSkin(skins.path());
+  Attach();
+  EXPECT_EQ(Open([](ProfileManagerWindow& w) {
+              Enter(w.NameEdit(), "Applied");
+              w.Skin()->FireClick(pm::kProfileApply);
+              Enter(w.NameEdit(), "Dropped");
+              w.Skin()->FireClick(popup::kCancel);
+            }),
+            ProfileManagerWindow::kCancel);
+  EXPECT_EQ(device->Profiles().Profile(0).Name(), u"Applied");
+
+  EXPECT_EQ(Open([](ProfileManagerWindow& w) {
+              w.Skin()->FireClick("Profile3");
+              Enter(w.PathEdit(), "/opt/games/raid");
+              w.Skin()->FireClick(popup::kOk);
+            }),
+            ProfileManagerWindow::kOk);
+  EXPECT_EQ(device->currentProfile, 2);
+  EXPECT_EQ(device->Profiles().Profile(2).BoundProgram(), u"/opt/games/raid");
+  EXPECT_EQ(device->ProfileMatchesApplication(2, u"/opt/games/raid"), 2);
 }
 
 }  // namespace
