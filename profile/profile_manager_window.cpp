@@ -1,6 +1,7 @@
 #include "profile/profile_manager_window.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -32,6 +33,8 @@ constexpr int kTextApply = 81;
 constexpr int kTextCancel = 82;
 constexpr int kTextProfile = 86;
 constexpr int kTextTitle = 125;
+constexpr int kTextImport = 181;
+constexpr int kTextExport = 182;
 constexpr int kTextProfileList = 222;
 constexpr int kTextProfileItem = 223;
 constexpr int kTextProfileName = 224;
@@ -144,6 +147,9 @@ void ProfileManagerWindow::SetTexts() {
   skin_->SetCaptionStyle(popup::kOk, LanguageText(kTextOk), button);
   skin_->SetCaptionStyle(popup::kCancel, LanguageText(kTextCancel), button);
   skin_->SetCaptionStyle(pm::kProfileApply, LanguageText(kTextApply), button);
+  // The import and export buttons carry the words of the main window's profile menu.
+  skin_->SetCaptionStyle(pm::kImport, LanguageText(kTextImport), button);
+  skin_->SetCaptionStyle(pm::kExport, LanguageText(kTextExport), button);
   const skin::CaptionStyle row = Style(10, 0, kWhite, 0);
   for (int n = 1; n <= kManagedProfiles; ++n) {
     skin_->SetCaptionStyle(pm::kProfile.Name(n), state_.Name(n - 1), row);
@@ -159,9 +165,17 @@ void ProfileManagerWindow::SetTexts() {
     QPalette palette = sessionNotice_->palette();
     palette.setColor(QPalette::WindowText, QColor(0xA7, 0xAF, 0xBA));
     sessionNotice_->setPalette(palette);
-    sessionNotice_->setAlignment(Qt::AlignCenter);
+    sessionNotice_->setWordWrap(true);
+    // Beside the OK button, where the window's bottom row has room; else along the bottom edge.
     const int lineHeight = sessionNotice_->fontMetrics().height();
-    sessionNotice_->setGeometry(0, height() - lineHeight - 4, width(), lineHeight);
+    if (const skin::TSkinButton* ok = skin_->FindButton(popup::kOk)) {
+      const skin::Rect r = ok->skinRect;
+      sessionNotice_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      sessionNotice_->setGeometry(16, r.top, std::max(0, r.left - 32), r.Height());
+    } else {
+      sessionNotice_->setAlignment(Qt::AlignCenter);
+      sessionNotice_->setGeometry(0, height() - lineHeight - 4, width(), lineHeight);
+    }
     sessionNotice_->raise();
   }
 }

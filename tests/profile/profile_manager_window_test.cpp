@@ -1,4 +1,4 @@
-// The profile manager on its skin, offscreen, driven by synthetic keys and clicks.
+// The profile manager on the shipped skin, offscreen, driven by synthetic keys and clicks.
 #include "profile/profile_manager_window.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +16,13 @@
 #include "profile/open_profile_manager.h"
 #include "profile/session_notice.h"
 #include "skin/control_names.h"
+#include "skin/qt/qt_text_renderer.h"
 #include "skin/qt/skin_view.h"
 #include "skin/skin.h"
 #include "tests/device/mouse/vyk_mouse_fixture.h"
 #include "tests/skin/skin_test_support.h"
 #include "tests/support/temp_dir.h"
+#include "ui/language/language_table.h"
 
 namespace profile {
 namespace {
@@ -28,7 +30,14 @@ namespace {
 namespace pm = skin_names::profile_manager;
 namespace popup = skin_names::popup;
 
-// A skin with every control the window looks up, on plain pictures.
+// The shipped skin set, generated into the build tree.
+std::filesystem::path ShippedSkins() {
+  const char* bin = std::getenv("ZENTAK_BIN_DIR");
+  return std::filesystem::path(bin ? bin : "") / "skins";
+}
+
+// A skin with every control the window looks up, the alternative close elements included, on
+// plain pictures.
 void WriteTestSkin(const std::filesystem::path& folder) {
   using skin::test::Bmp24;
   using skin::test::Solid;
@@ -90,7 +99,6 @@ class ProfileManagerWindowTest : public ::testing::Test {
     }
   }
   ProfileManagerWindowTest() {
-    WriteTestSkin(skins.path());
     device::SetLanguageLookup([](int index) -> std::u16string {
       switch (index) {
         case 80: return u"OK";
@@ -112,7 +120,7 @@ class ProfileManagerWindowTest : public ::testing::Test {
       steps();
       if (window.isVisible()) window.done(99);  // a test that forgot to close fails below
     });
-    return window.Run(skins.path(), record, {}, host);
+    return window.Run(skinFolder, record, {}, host);
   }
 
   skin::SkinView* View() { return window.findChild<skin::SkinView*>(); }
@@ -130,7 +138,7 @@ class ProfileManagerWindowTest : public ::testing::Test {
     QTest::keyClicks(edit, text);
   }
 
-  TempDir skins;
+  std::filesystem::path skinFolder = ShippedSkins();
   platform::QtPump pump;
   ProfileManagerWindow window{nullptr, pump};
   RecordingHost host;
@@ -248,6 +256,9 @@ TEST_F(ProfileManagerWindowTest, ApplyThenCancelKeepsWhatWasAppliedAndImportShow
 }
 
 TEST_F(ProfileManagerWindowTest, EveryOkAndCancelElementClosesTheWindow) {
+  TempDir skins;
+  WriteTestSkin(skins.path());
+  skinFolder = skins.path();
   struct Case {
     const char* control;
     int result;
@@ -258,10 +269,10 @@ TEST_F(ProfileManagerWindowTest, EveryOkAndCancelElementClosesTheWindow) {
 }
 
 TEST_F(ProfileManagerWindowTest, WithoutItsSkinTheWindowAnswersCancelAndShowsNothing) {
-  std::filesystem::remove(skins / pm::kFile);
+  TempDir empty;
   bool shown = false;
   QTimer::singleShot(0, &window, [&] { shown = window.isVisible(); });
-  EXPECT_EQ(window.Run(skins.path(), record, {}, host), ProfileManagerWindow::kCancel);
+  EXPECT_EQ(window.Run(empty.path(), record, {}, host), ProfileManagerWindow::kCancel);
   QApplication::processEvents();
   EXPECT_FALSE(shown);
   EXPECT_TRUE(host.watcher.empty());
@@ -275,6 +286,9 @@ TEST_F(ProfileManagerWindowTest, AWaylandSessionIsToldThatOnlyXWaylandProgramsSw
     auto* notice = window.findChild<QLabel*>("sessionNotice");
     visible = notice && notice->isVisible();
     if (notice) text = notice->text();
+    if (const char* shots = std::getenv("ZENTAK_SCREENSHOT_DIR"))
+      window.grab().save(QString::fromStdString(
+          (std::filesystem::path(shots) / "profile-manager-wayland.png").string()));
     Click(popup::kCancel);
   });
   unsetenv("XDG_SESSION_TYPE");
@@ -349,7 +363,7 @@ class OpenProfileManagerTest : public mouse_test::VykMouseTest {
       steps(pmWindow);
       if (pmWindow.isVisible()) pmWindow.done(99);
     });
-    return OpenProfileManager(pmWindow, skins.path(), *device, window, dialogs, {});
+    return OpenProfileManager(pmWindow, ShippedSkins(), *device, window, dialogs, {});
   }
   static void Enter(QLineEdit* edit, const QString& text) {
     edit->setFocus();
@@ -358,13 +372,11 @@ class OpenProfileManagerTest : public mouse_test::VykMouseTest {
     QTest::keyClick(edit, Qt::Key_Return);
   }
 
-  TempDir skins;
   NoDialogs dialogs;
   ProfileManagerWindow pmWindow{nullptr, pump};
 };
 
 TEST_F(OpenProfileManagerTest, ApplyThenCancelKeepsTheAppliedNamesAndOkBindsTheChosenProfile) {
-  WriteTestSkin(skins.path());
   Attach();
   EXPECT_EQ(Open([](ProfileManagerWindow& w) {
               Enter(w.NameEdit(), "Applied");
@@ -384,6 +396,44 @@ TEST_F(OpenProfileManagerTest, ApplyThenCancelKeepsTheAppliedNamesAndOkBindsTheC
   EXPECT_EQ(device->currentProfile, 2);
   EXPECT_EQ(device->Profiles().Profile(2).BoundProgram(), u"/opt/games/raid");
   EXPECT_EQ(device->ProfileMatchesApplication(2, u"/opt/games/raid"), 2);
+}
+
+}  // namespace
+}  // namespace profile
+
+namespace profile {
+namespace {
+
+// Every caption of the window fits its text area in the languages with the longest texts; with
+// ZENTAK_SCREENSHOT_DIR set, the window is saved there as a picture per language.
+TEST_F(ProfileManagerWindowTest, CaptionsFitInEveryLanguageOnTheShippedSkin) {
+  const char* shots = std::getenv("ZENTAK_SCREENSHOT_DIR");
+  skin::QtTextRenderer renderer;
+  for (const std::string code : {"en", "de", "fr", "ja", "zh-CN"}) {
+    std::vector<std::string> problems;
+    const auto table = language::LoadTableFile(
+        ShippedSkins().parent_path() / "lang" / (code + ".json"), language::BuiltinEnglish(),
+        problems);
+    ASSERT_TRUE(table) << code;
+    device::SetLanguageLookup([&](int i) {
+      return i >= 0 && i < int(table->size()) ? (*table)[std::size_t(i)] : std::u16string();
+    });
+    record.SetPath(1, u"/home/player/Games/raid/bin/raid.x86_64");
+    Run([&] {
+      for (const auto& b : window.Skin()->Buttons()) {
+        if (b->caption.empty() || !b->visible) continue;
+        skin::TextFont font = window.Skin()->Font();
+        font.size = b->fonts[skin::kFontNormal].size;
+        font.style = b->fonts[skin::kFontNormal].style;
+        const skin::Size size = renderer.Measure(font, b->caption, b->textArea.Width(), 0);
+        EXPECT_LE(size.width, b->textArea.Width()) << code << ": " << b->name;
+      }
+      if (shots)
+        window.grab().save(QString::fromStdString(
+            (std::filesystem::path(shots) / ("profile-manager-" + code + ".png")).string()));
+      window.Skin()->FireClick(popup::kCancel);
+    });
+  }
 }
 
 }  // namespace
