@@ -341,8 +341,12 @@ void ColourWindow::ReleaseRun() {
   previewTimer_ = 0;
   skin_.reset();
   if (window_) {
+    const bool wasActive = window_->isActiveWindow();
     window_->hide();
     delete window_;  // also its edits and the colour field
+    // The owner takes the keyboard and clicks back, as after any modal pop-up; without a window
+    // manager nobody else would give it back.
+    if (wasActive && owner_ && owner_->isVisible()) owner_->window()->activateWindow();
   }
   window_ = nullptr;
   field_ = nullptr;

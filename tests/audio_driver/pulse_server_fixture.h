@@ -1,21 +1,16 @@
 #pragma once
-// A real PulseAudio server that a test starts for itself, in its own folders, with a null sink
-// "zt_sink" and a null source "zt_source"; pactl runs against it.
+// The driver's requests against a real PulseAudio server that each test starts for itself (see
+// tests/support/pulse_server.h); pactl runs against it.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QRegularExpression>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "audio_driver/driver_core.h"
 #include "common/bytes.h"
+#include "tests/support/pulse_server.h"
 
 namespace audio_driver {
 
@@ -29,58 +24,11 @@ class PulseServerTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    char pattern[] = "/tmp/zpXXXXXX";
-    root_ = ::mkdtemp(pattern);
-    std::filesystem::create_directories(root_ / "home");
-    std::filesystem::create_directories(root_ / "run");
-    std::filesystem::permissions(root_ / "run", std::filesystem::perms::owner_all);
-    socket_ = root_ / "run" / "pulse.sock";
-    // A server of our own, in its own folders, never the user's; it must not leave when idle.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", QString::fromStdString((root_ / "home").string()));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((root_ / "run").string()));
-    env.remove("PULSE_SERVER");
-    server_.setProcessEnvironment(env);
-    server_.setProgram("pulseaudio");
-    server_.setArguments({"--daemonize=no", "-n", "--system=false", "--exit-idle-time=-1",
-                          "--disable-shm=yes", "--use-pid-file=no", "--log-target=stderr",
-                          QString::fromStdString("--load=module-native-protocol-unix socket=" +
-                                                 socket_.string() + " auth-anonymous=1"),
-                          "--load=module-null-sink sink_name=zt_sink",
-                          "--load=module-null-source source_name=zt_source"});
-    server_.setProcessChannelMode(QProcess::MergedChannels);
-    server_.start();
-    if (!server_.waitForStarted(5000)) GTEST_SKIP() << "pulseaudio cannot be started here";
-    ::setenv("PULSE_SERVER", ("unix:" + socket_.string()).c_str(), 1);
-    for (int i = 0; i < 100 && !Pactl({"info"}).has_value(); ++i) server_.waitForFinished(50);
-    if (!Pactl({"info"}))
-      GTEST_SKIP() << "pulseaudio did not come up: " << server_.readAll().toStdString();
+    if (auto why = server_.Start()) GTEST_SKIP() << *why;
   }
 
-  void TearDown() override {
-    if (server_.state() != QProcess::NotRunning) {
-      server_.kill();
-      server_.waitForFinished(5000);
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-
-  // Runs pactl against our server; its output, or nothing when it fails.
-  std::optional<std::string> Pactl(const QStringList& args) {
-    QProcess pactl;
-    pactl.start("pactl", args);
-    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0) return std::nullopt;
-    return pactl.readAllStandardOutput().toStdString();
-  }
-  // The percentages pactl shows for a volume, channel by channel.
-  std::vector<int> Percentages(const std::string& text) {
-    std::vector<int> out;
-    QRegularExpression re("(\\d+)%");
-    auto it = re.globalMatch(QString::fromStdString(text));
-    while (it.hasNext()) out.push_back(it.next().captured(1).toInt());
-    return out;
-  }
+  static std::optional<std::string> Pactl(const QStringList& args) { return PulseServer::Pactl(args); }
+  static std::vector<int> Percentages(const std::string& text) { return PulseServer::Percentages(text); }
 
   int Request(DriverCore& core, std::uint32_t code, std::vector<std::uint32_t> values = {}) {
     std::vector<std::uint8_t> payload(4 * values.size());
@@ -90,9 +38,7 @@ class PulseServerTest : public ::testing::Test {
   }
   std::int32_t Reply(int index) { return bytes::GetI32(&replies.at(0).data.at(4 * index)); }
 
-  std::filesystem::path root_;
-  std::filesystem::path socket_;
-  QProcess server_;
+  PulseServer server_;
   std::vector<DriverReply> replies;
 };
 

@@ -96,6 +96,21 @@ class XSession {
     Fake(XCB_BUTTON_RELEASE, 1, x, y);
     Pause(60);
   }
+  // Presses the primary button at one point, moves to the other in small steps as a hand does,
+  // and lets go there.
+  void Drag(int fromX, int fromY, int toX, int toY) {
+    Fake(XCB_MOTION_NOTIFY, 0, fromX, fromY);
+    Pause(80);
+    Fake(XCB_BUTTON_PRESS, 1, fromX, fromY);
+    Pause(60);
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+      Fake(XCB_MOTION_NOTIFY, 0, fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps);
+      Pause(30);
+    }
+    Fake(XCB_BUTTON_RELEASE, 1, toX, toY);
+    Pause(60);
+  }
   void MoveTo(int x, int y) {
     Fake(XCB_MOTION_NOTIFY, 0, x, y);
     Pause(60);

@@ -353,22 +353,26 @@ void DrawDecoration(QPainter& p, const Style& s, const ArtControl& d) {
 QImage SliderThumb(const Style& s, bool vertical, bool enabled) {
   const int side = s.thumbSize;
   // Drawn on the panel colour first so that the anti-aliased rim blends into the page; then the
-  // untouched background becomes the key colour, which the runtime leaves out.
+  // untouched background becomes the key colour, which the runtime leaves out. The runtime takes
+  // the key from the middle of one edge, so the ring (pen included) keeps a pixel off every edge:
+  // a ring touching the edge would make its own colour the key and show the background.
   QImage img(side, side, QImage::Format_RGB888);
   img.fill(s.panel);
+  constexpr double kPen = 2.5;
   {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const double d = side - 2.0;
-    const QRectF circle(1, 1, d, d);
-    p.setPen(QPen(enabled ? s.accent : s.controlBorder, 2.5));
+    const double inset = 1.0 + kPen / 2;
+    const QRectF circle(inset, inset, side - 2 * inset, side - 2 * inset);
+    p.setPen(QPen(enabled ? s.accent : s.controlBorder, kPen));
     p.setBrush(enabled ? s.thumb : s.disabledText);
-    p.drawEllipse(circle.adjusted(1, 1, -1, -1));
+    p.drawEllipse(circle);
   }
   const QRgb panel = s.panel.rgb(), key = s.key.rgb();
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x)
-      if (img.pixel(x, y) == panel) img.setPixel(x, y, key);
+      if (img.pixel(x, y) == panel || x == 0 || y == 0 || x == side - 1 || y == side - 1)
+        img.setPixel(x, y, key);
   (void)vertical;
   return img;
 }

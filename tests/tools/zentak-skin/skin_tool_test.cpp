@@ -21,6 +21,7 @@
 #include "tools/zentak-skin/skin_check.h"
 #include "tools/zentak-skin/skin_generator.h"
 #include "tools/zentak-skin/skin_render.h"
+#include "tools/zentak-skin/style.h"
 
 namespace skin_tool {
 namespace {
@@ -173,6 +174,35 @@ TEST_F(SkinToolTest, RenderTakesEachControlFromTheStatePicture) {
   }
   request.iniFile = set_ / "skin_nothing.ini";
   EXPECT_FALSE(RenderSkin(request));
+}
+
+// The slider thumbs are drawn leaving out their key colour, which the runtime takes from the
+// middle of one edge of each picture. Every thumb of the shipped set, copied as a slider draws
+// it, must leave the style's key colour nowhere on the page.
+TEST_F(SkinToolTest, SliderThumbsLeaveNoKeyColourOnThePage) {
+  Style style;
+  std::string error;
+  ASSERT_TRUE(LoadStyle(ZENTAK_SKIN_STYLE, style, error)) << error;
+  const skin::Colour key = skin::Colour(style.key.red() | style.key.green() << 8 | style.key.blue() << 16);
+  auto data = skin::LoadSkinData(set_, "skin_headset_audio.ini");
+  ASSERT_TRUE(data);
+  for (int i = 0; i < skin::kArrowCount; ++i) {
+    ASSERT_TRUE(data->arrows[i]) << skin::kArrowFiles[i];
+    const skin::Bitmap& thumb = *data->arrows[i];
+    EXPECT_EQ(data->arrowKeys[i], key) << skin::kArrowFiles[i];
+    skin::Bitmap page(thumb.Width() + 4, thumb.Height() + 4);
+    page.Fill(page.Bounds(), 0x123456);
+    page.CopyKeyed(thumb, skin::Rect::FromSize(2, 2, thumb.Width(), thumb.Height()),
+                   data->arrowKeys[i].value_or(skin::kNoColour));
+    int keyPixels = 0, thumbPixels = 0;
+    for (int y = 0; y < page.Height(); ++y)
+      for (int x = 0; x < page.Width(); ++x) {
+        keyPixels += page.Pixel(x, y) == key;
+        thumbPixels += page.Pixel(x, y) != 0x123456;
+      }
+    EXPECT_EQ(keyPixels, 0) << skin::kArrowFiles[i];
+    EXPECT_GT(thumbPixels, thumb.Width() * thumb.Height() / 2) << skin::kArrowFiles[i];
+  }
 }
 
 // Captions whose size the program fixes must fit their text areas in English, French and German,

@@ -1,0 +1,46 @@
+#pragma once
+// The built program run as a user runs it, on a private X server ("Simulate" plugs the emulated
+// devices), with its own data, runtime and home folders; ended by SIGTERM with the object, which
+// takes the audio driver it started down with it.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+class ScreenProgram {
+ public:
+  // `extraEnvironment` adds to the program's surroundings ("NAME=value").
+  ScreenProgram(const std::filesystem::path& exe, const std::string& display,
+                const TempDir& folders, std::vector<std::string> extraEnvironment = {}) {
+    std::filesystem::create_directories(folders / "run");
+    std::filesystem::permissions(folders / "run", std::filesystem::perms::owner_all);
+    std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "LANG=en_US.UTF-8",
+                                    "ZENTAK_DATA_ROOT=" + (folders / "data").string(),
+                                    "XDG_RUNTIME_DIR=" + (folders / "run").string(),
+                                    "HOME=" + folders.path().string(), "PATH=/usr/bin:/bin"};
+    env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string path = exe.string(), word = "Simulate";
+    char* argv[] = {path.data(), word.data(), nullptr};
+    if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) pid_ = 0;
+  }
+  ~ScreenProgram() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  ScreenProgram(const ScreenProgram&) = delete;
+  ScreenProgram& operator=(const ScreenProgram&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = 0;
+};

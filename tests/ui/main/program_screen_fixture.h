@@ -1,0 +1,93 @@
+#pragma once
+// The real program under a private X server, as a user sees it: the built program's folder, its
+// skins' control rectangles, the language menu, and screenshots saved in the build's
+// tests/screens folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "skin/control_names.h"
+#include "skin/skin_file.h"
+#include "tests/support/x_session.h"
+
+namespace screen_test {
+
+inline constexpr char kWindowName[] = "Zentak Game device integration Semaphore";
+inline constexpr int kMenuTop = 3;  // a menu's frame and margin above its first item
+inline constexpr int kMenuItemHeight = 19;
+// Items of the language menu: English, French, two Chinese, Japanese, German.
+inline constexpr int kJapaneseItem = 4;
+inline constexpr int kGermanItem = 5;
+
+inline std::vector<std::u16string> Table(const std::filesystem::path& file) {
+  QFile in(QString::fromStdString(file.string()));
+  std::vector<std::u16string> entries;
+  if (!in.open(QIODevice::ReadOnly)) return entries;
+  for (const QJsonValue& v : QJsonDocument::fromJson(in.readAll()).array())
+    entries.push_back(v.toString().toStdU16String());
+  return entries;
+}
+
+// Control rectangles by name, as a skin file places them.
+using Rects = std::map<std::string, skin::Rect>;
+
+class ProgramScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("ZENTAK_BIN_DIR");
+    ASSERT_TRUE(bin);
+    binDir = bin;
+    if (!std::filesystem::exists(binDir / "skins" / skin_names::main::kFile))
+      GTEST_SKIP() << "the build has no skin set";
+    rects = SkinRects(skin_names::main::kFile);
+    ASSERT_FALSE(rects.empty());
+    screens = binDir.parent_path() / "tests" / "screens";
+    std::filesystem::create_directories(screens);
+  }
+
+  Rects SkinRects(const std::string& file) const {
+    Rects out;
+    if (auto skin = skin::LoadSkinData(binDir / "skins", file))
+      for (const skin::ButtonDefinition& b : skin->buttons) out[b.name] = b.rect;
+    return out;
+  }
+  QPoint Centre(const XSession::Window& w, const std::string& control) const {
+    return Centre(w, rects.at(control));
+  }
+  static QPoint Centre(const XSession::Window& w, const skin::Rect& r) {
+    return {w.x + r.left + r.Width() / 2, w.y + r.top + r.Height() / 2};
+  }
+  static QImage Part(const QImage& shot, const skin::Rect& r) {
+    return shot.copy(r.left, r.top, r.Width(), r.Height());
+  }
+  void Save(const QImage& shot, const std::string& name) const {
+    shot.save(QString::fromStdString((screens / name).string()));
+  }
+
+  // Opens the language menu below its button and chooses its `item`; false without a menu.
+  bool ChooseLanguage(XSession& x, const XSession::Window& window, int item,
+                      const std::string& menuShot = {}) {
+    const std::vector<XSession::Window> before = x.TopLevels();
+    const QPoint language = Centre(window, skin_names::main::kLanguage);
+    x.Click(language.x(), language.y());
+    const std::optional<XSession::Window> menu = x.WaitForNewWindow(before, 3000);
+    if (!menu) return false;
+    if (!menuShot.empty()) Save(x.Grab(*menu), menuShot);
+    x.Click(menu->x + menu->width / 2, menu->y + kMenuTop + item * kMenuItemHeight + kMenuItemHeight / 2);
+    return true;
+  }
+
+  std::filesystem::path binDir, screens;
+  Rects rects;  // of the main window's skin
+};
+
+}  // namespace screen_test
