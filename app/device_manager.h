@@ -54,6 +54,8 @@ class DeviceManager {
   bool IsDevicePresent(const device::TClassDevice* device, bool requireLoaded) const;
   bool AnyDevicePresent(bool requireLoaded) const;
   bool AnyDeviceUsable() const;
+  // The light-synchronisation kinds of every present device, one bit per kind.
+  int PresentKindMask() const;
 
   bool SelectDevice(int index, bool force, bool announce);
   bool SelectNextDevice();
@@ -91,7 +93,6 @@ class DeviceManager {
  private:
   bool Handling() const { return handlingEnabled_ && !pump_.Terminating(); }
   void AnnounceFirmware(device::TClassDevice& device);
-  int PresentKindMask() const;
 
   platform::HidController& hid_;
   platform::Pump& pump_;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/device_manager.h"
 #include "common/atomic_file.h"
 #include "common/bytes.h"
 #include "common/paths.h"
@@ -73,5 +74,19 @@ bool SaveLightSettings() {
 }
 
 void ResetLightSettings() { g_saved = DefaultLightSettings(); }
+
+void SendLightSettings(const DeviceManager& devices, const LightSyncRecord* record,
+                       bool permanent, int kind) {
+  for (int i = 0; i < devices.DeviceCount(); ++i) {
+    device::TClassDevice* device = devices.DeviceAt(i);
+    if (!devices.IsDevicePresent(device, false) || !device->JoinsLightSync()) continue;
+    const std::uint32_t kinds = std::uint32_t(device->LightSyncKindMask());
+    if (kind >= 0 && (kind >= 32 || !(kinds >> kind & 1))) continue;
+    if (!record || (kinds & record->kindMask))
+      device->ApplyLightSync(record, permanent);
+    else
+      device->ApplyLightSync(nullptr, false);
+  }
+}
 
 }  // namespace app

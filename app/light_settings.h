@@ -12,6 +12,8 @@
 
 namespace app {
 
+class DeviceManager;
+
 inline constexpr char kLightSyncFileName[] = "lightSyncData.bin";
 inline constexpr std::size_t kLightSyncFileSize = 50;
 inline constexpr std::uint16_t kLightSyncChecksumStart = 0x5678;
@@ -35,5 +37,12 @@ void LoadLightSettings();
 bool SaveLightSettings();
 // Saved copy := defaults.
 void ResetLightSettings();
+
+// Hands `record` to every present device that joins light synchronisation, or only to the devices
+// of kind `kind` (-1: every kind). A device whose kinds the record's mask leaves out, and every
+// device when there is no record, ends its preview and shows its own lighting again. `permanent`
+// makes the lighting the device's own; otherwise it is a preview.
+void SendLightSettings(const DeviceManager& devices, const LightSyncRecord* record,
+                       bool permanent, int kind);
 
 }  // namespace app

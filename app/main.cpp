@@ -22,6 +22,7 @@
 #include "platform/window_watch/x11_window_watcher.h"
 #include "sim/hid/sim_hid_bus.h"
 #include "ui/language/language_tables.h"
+#include "ui/sync_page/sync_page.h"
 
 namespace {
 
@@ -86,7 +87,9 @@ int Run(int argc, char** argv) {
   app::DialogLink macroLink(&macroWindow);
   app::MessageBoxLink messageBox(pump, &window);
   app::ColourLink colours(&window, program.Devices(), pump);
+  ui::SyncPage syncPage(window, program.Devices());
   window.SetPopUps({.messageBox = &messageBox,
+                    .sync = &syncPage,
                     .profiles = &profiles,
                     .colours = &colours,
                     .watcher = &watcherLink,

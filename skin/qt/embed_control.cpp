@@ -55,10 +55,16 @@ bool EmbedControl(QWidget* mainWindow, TSkin* skin, std::string_view name, QWidg
   native->setGeometry(box.left, box.top, box.Width(), box.Height());
   native->setFont(font);
   QPalette palette = native->palette();
-  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-    palette.setColor(role, ToQColor(text));
+  // A disabled control greys its text, as the system's controls do: halfway to the background.
+  const QColor shown = ToQColor(text), under = ToQColor(back);
+  const QColor greyed((shown.red() + under.red()) / 2, (shown.green() + under.green()) / 2,
+                      (shown.blue() + under.blue()) / 2);
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+    palette.setColor(role, shown);
+    palette.setColor(QPalette::Disabled, role, greyed);
+  }
   for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
-    palette.setColor(role, ToQColor(back));
+    palette.setColor(role, under);
   native->setPalette(palette);
   native->setAutoFillBackground(true);
   native->show();

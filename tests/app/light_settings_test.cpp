@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/device_manager.h"
+#include "platform/sim_pump.h"
+#include "sim/hid/sim_hid_bus.h"
+#include "tests/support/echo_device.h"
+#include "tests/support/recording_main_window.h"
 #include "tests/support/temp_dir.h"
 
 using namespace app;
@@ -103,4 +110,83 @@ TEST_F(LightSettingsTest, SaveWritesTheSavedCopyAndResetRestoresDefaults) {
 
   ResetLightSettings();
   EXPECT_EQ(EncodeLightSyncFile(SavedLightSettings()), kDefaultFile);
+}
+
+namespace {
+
+// A device that records what light synchronisation hands it: "preview", "permanent" or "none".
+class SyncRecordingDevice : public testing_support::EchoClassDevice {
+ public:
+  using EchoClassDevice::EchoClassDevice;
+  int kinds = 0;
+  bool joins = true;
+  std::vector<std::string> calls;
+  int LightSyncKindMask() const override { return kinds; }
+  bool JoinsLightSync() const override { return joins; }
+  void ApplyLightSync(const LightSyncRecord* record, bool permanent) override {
+    calls.push_back(!record ? "none" : permanent ? "permanent" : "preview");
+  }
+};
+
+}  // namespace
+
+TEST(SendLightSettingsTest, EachPresentJoiningDeviceFollowsOrEndsItsPreviewByItsKinds) {
+  platform::SimPump pump{5000};
+  sim::SimHidBus bus{pump};
+  RecordingMainWindow window;
+  DeviceManager devices{bus, pump, window};
+  // A mouse and a headset (virtual, so present), a keyboard that does not join, and a second
+  // mouse whose hardware is not plugged in.
+  struct Made {
+    int kinds;
+    bool joins;
+    bool present;
+  };
+  const Made made[] = {{0x02, true, true}, {0x08, true, true}, {0x01, false, true},
+                       {0x02, true, false}};
+  std::vector<DeviceFactory> factories;
+  for (const Made& m : made)
+    factories.push_back([m](const device::DeviceEnvironment& environment) {
+      auto d = std::make_unique<SyncRecordingDevice>(environment, m.present ? -1 : 0x1234,
+                                                     m.present ? -1 : 0x0009);
+      d->kinds = m.kinds;
+      d->joins = m.joins;
+      return d;
+    });
+  ASSERT_TRUE(devices.CreateDevices(factories));
+  auto calls = [&](int i) {
+    auto& d = static_cast<SyncRecordingDevice&>(*devices.DeviceAt(i));
+    std::vector<std::string> out;
+    out.swap(d.calls);
+    return out;
+  };
+  using V = std::vector<std::string>;
+
+  struct Case {
+    const char* what;
+    bool hasRecord;
+    std::uint32_t mask;
+    bool permanent;
+    int kind;
+    V mouse, headset;
+  };
+  const Case cases[] = {
+      {"preview, mouse chosen", true, 0x02, false, -1, {"preview"}, {"none"}},
+      {"apply, both chosen", true, 0x0A, true, -1, {"permanent"}, {"permanent"}},
+      {"only the headset's kind", true, 0x0A, false, 3, {}, {"preview"}},
+      {"the mouse's kind, unchosen", true, 0x08, false, 1, {"none"}, {}},
+      {"a kind nobody has", true, 0xFF, false, 6, {}, {}},
+      {"end of the preview", false, 0, false, -1, {"none"}, {"none"}},
+  };
+  for (const Case& c : cases) {
+    LightSyncRecord record = DefaultLightSettings();
+    record.kindMask = c.mask;
+    SendLightSettings(devices, c.hasRecord ? &record : nullptr, c.permanent, c.kind);
+    EXPECT_EQ(calls(0), c.mouse) << c.what;
+    EXPECT_EQ(calls(1), c.headset) << c.what;
+    EXPECT_EQ(calls(2), V{}) << c.what;
+    EXPECT_EQ(calls(3), V{}) << c.what;
+  }
+  EXPECT_EQ(devices.PresentKindMask(), 0x0B);
+  devices.DestroyDevices();
 }

@@ -13,6 +13,12 @@ constexpr int kMaxHue = 359;
 
 QColor ToQColor(skin::Colour c) { return QColor(skin::Red(c), skin::Green(c), skin::Blue(c)); }
 
+// A disabled field or slider lies under a veil of the disabled controls' colour, without its
+// markers: its colours stay recognisable, but it no longer looks as if it could be used.
+void VeilWhenDisabled(QPainter& painter, const QWidget& widget) {
+  painter.fillRect(widget.rect(), QColor(0x1F, 0x22, 0x28, 200));
+}
+
 int Scale(int value, int fromMax, int toMax) {
   return fromMax <= 0 ? 0 : (value * toMax + fromMax / 2) / fromMax;
 }
@@ -85,6 +91,7 @@ void ColourField::paintEvent(QPaintEvent*) {
                     .rgb();
   }
   painter.drawImage(0, 0, image);
+  if (!isEnabled()) return VeilWhenDisabled(painter, *this);
   // The white cross-hair, with a gap over the chosen point so its colour stays visible.
   const QPoint p = PointOf(hsv_.hue, hsv_.saturation);
   painter.setPen(QPen(Qt::white, 1));
@@ -132,6 +139,7 @@ void ColourSlider::paintEvent(QPaintEvent*) {
   gradient.setColorAt(0, ToQColor(FromHsv({hsv_.hue, hsv_.saturation, 255})));
   gradient.setColorAt(1, Qt::black);
   painter.fillRect(bar, gradient);
+  if (!isEnabled()) return VeilWhenDisabled(painter, *this);
   // White arrows on both sides point at the chosen brightness.
   const int y = YOf(hsv_.value);
   painter.setRenderHint(QPainter::Antialiasing);

@@ -1,0 +1,367 @@
+#include "ui/sync_page/sync_page.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+
+#include "app/device_manager.h"
+#include "app/light_settings.h"
+#include "common/utf16.h"
+#include "device/class_device.h"
+#include "device/language_text.h"
+#include "skin/control_names.h"
+#include "skin/skin.h"
+
+namespace ui {
+
+namespace {
+
+namespace sp = skin_names::sync_page;
+namespace light = skin_names::light;
+namespace colour = skin_names::colour;
+using device::LanguageText;
+using Channel = device::ColourPanelGroup::Channel;
+
+constexpr skin::Colour kWhite = 0xFFFFFF;
+constexpr skin::Colour kRed = 0x0000FF;
+constexpr skin::Colour kGray = 0x808080;
+constexpr int kLeft = -1, kCentre = 0, kRight = 1;
+constexpr int kKinds = 8;
+constexpr int kUserSwatches = 8;  // "UserDef1" to "UserDef8"; "UserDef9" is not editable
+constexpr int kModeGroup = 1;
+
+// Language entries of the effects, by effect number: "FULL LIGHTENED", "BREATHING CYCLE",
+// "BLINK".
+constexpr int kEffectTexts[3] = {101, 102, 105};
+constexpr const char* kChannels[3] = {colour::kRed, colour::kGreen, colour::kBlue};
+constexpr const char* kChannelEdits[3] = {colour::kRedEdit, colour::kGreenEdit,
+                                          colour::kBlueEdit};
+
+// The page's text controls: white, bold, with the alignment and size of each.
+struct TextControl {
+  const char* name;
+  int text;  // language entry; -1: no caption
+  int alignment;
+  int size;
+  bool isStatic;
+};
+constexpr TextControl kTextControls[] = {
+    {light::kEffectCaption, 89, kLeft, 10, true},
+    {light::kSpeedCaption, 118, kCentre, 10, true},
+    {light::kSpeedSlowCaption, 109, kLeft, 12, true},
+    {light::kSpeedFastCaption, 111, kRight, 12, true},
+    {light::kBrightCaption, 234, kCentre, 10, true},
+    {sp::kBrightOffCaption, 116, kLeft, 12, true},
+    {sp::kBrightBrightCaption, 115, kRight, 12, true},
+    {light::kLedSetupCaption, 196, kLeft, 10, true},
+    {light::kLedRgbModeCaption, 121, kLeft, 12, true},
+    {light::kLedSingleModeCaption, 120, kLeft, 12, true},
+    {colour::kRedCaption, -1, kCentre, 8, false},
+    {colour::kGreenCaption, -1, kCentre, 8, false},
+    {colour::kBlueCaption, -1, kCentre, 8, false},
+};
+
+std::u16string Text(int entry) { return entry < 0 ? std::u16string() : LanguageText(entry); }
+
+std::u16string EffectName(int effect) {
+  return LanguageText(kEffectTexts[std::clamp(effect, 0, 2)]);
+}
+
+int Component(std::uint32_t c, int channel) { return int(c >> (8 * channel) & 0xFF); }
+
+std::u16string Decimal(int value) { return utf16::FromUtf8(std::to_string(value)); }
+
+std::string UserSwatch(int index) { return colour::kUserDef.Name(index + 1); }
+
+// The value an edit's text stands for: its number, 0 for none.
+int EditValue(const std::u16string& text) {
+  int value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return 0;
+    value = std::min(value * 10 + (c - u'0'), 1000);
+  }
+  return value;
+}
+
+}  // namespace
+
+SyncPage::SyncPage(device::MainWindowPort& window, app::DeviceManager& devices)
+    : window_(window), devices_(devices) {}
+
+SyncPage::~SyncPage() = default;
+
+bool SyncPage::Build(const std::filesystem::path& skinDir, int pageLeft, int pageTop) {
+  Release();
+  if (!effectMenu_) {
+    if (!window_.CreateRuntimeMenu(effectMenu_, nullptr)) return false;
+    for (int effect = 0; effect < 3; ++effect) effectMenu_->AddItem(EffectName(effect), effect);
+  }
+  if (!window_.CreateColourPanelGroup(
+          panel_, [this](device::ColourPanelGroup&, skin::Colour c) { OnPanelColour(c); },
+          nullptr,
+          [this](device::ColourPanelGroup&, Channel channel) { OnPanelEdit(channel); }))
+    return false;
+  if (!window_.CreateRuntimeTimer(timer_, kPreviewPauseMs, [this](device::RuntimeTimer&) {
+        OnTimer();
+      }, false))
+    return false;
+  page_ = window_.CreatePageSkin(skinDir, sp::kFile, pageLeft, pageTop,
+                                 [this](skin::TSkin& s, skin::TSkinButton& b) { OnClick(s, b); });
+  if (!page_ || !page_->Skin()) {
+    page_.reset();
+    return false;
+  }
+  Style();
+  return true;
+}
+
+void SyncPage::Release() {
+  if (timer_) timer_->SetEnabled(false);
+  if (panel_) panel_->Hide();
+  page_.reset();
+  active_ = false;
+}
+
+void SyncPage::Style() {
+  skin::TSkin& s = *page_->Skin();
+  for (const TextControl& c : kTextControls) {
+    skin::CaptionStyle style = skin::CaptionStyle::WithFont({c.size, skin::kBold, kWhite});
+    style.alignment = c.alignment;
+    style.disable = c.isStatic;
+    style.fitToCaption = c.isStatic;
+    s.SetCaptionStyle(c.name, Text(c.text), style);
+  }
+  skin::CaptionStyle select = skin::CaptionStyle::WithFonts(
+      {10, skin::kBold, kWhite}, {10, skin::kBold, kRed}, {10, skin::kBold, kGray});
+  s.SetCaptionStyle(light::kEffectSelect, EffectName(app::WorkingLightSettings().effect), select);
+
+  for (const char* kind : sp::kDeviceIcons) s.MakeToggle(kind, -1);
+  for (const char* kind : sp::kDeviceIcons) s.SetEnabled(kind, false);
+  s.MakeSlider(light::kSpeedTrackBar, 0, 2, 1, true, true, false, {});
+  s.MakeSlider(light::kBrightTrackBar, 0, 3, 3, false, true, false, {});
+  s.MakeToggle({light::kLedRgbMode, light::kLedSingleMode}, kModeGroup);
+  for (const char* c : kChannels) s.MakeSlider(c, 0, 255, 0, false, true, false, {});
+  // The swatches act as one group whose check the page sets: the one holding the current colour.
+  for (int i = 0; i < 9; ++i) s.MakeSwatch(UserSwatch(i), false);
+}
+
+// ---- Showing and leaving ----
+
+void SyncPage::Show() {
+  if (!page_) return;
+  LightSyncRecord& working = app::WorkingLightSettings();
+  working = app::SavedLightSettings();
+  if (device::TClassDevice* current = devices_.CurrentDevice())
+    working.kindMask |= std::uint32_t(current->LightSyncKindMask());
+  active_ = true;
+  RefreshKinds(devices_.PresentKindMask(), false);
+  RefreshControls();
+  page_->BringUp();
+  skin::TSkin* s = page_->Skin();
+  panel_->EmbedField(s, colour::kColorSelect);
+  panel_->EmbedSlider(s, colour::kColorSelectBar);
+  for (int c = 0; c < 3; ++c) panel_->Edit(Channel(c)).Embed(s, kChannelEdits[c], false);
+  RefreshColourPart(true, false);  // the embedded controls take their enabled state
+  Preview(-1);
+  devices_.SendTickReports(-1);
+}
+
+void SyncPage::EndPreview() {
+  if (!active_) return;
+  active_ = false;
+  timer_->SetEnabled(false);
+  app::SendLightSettings(devices_, nullptr, false, -1);
+}
+
+void SyncPage::RefreshKinds(int presentKindMask, bool preview) {
+  presentKinds_ = presentKindMask;
+  if (!page_) return;
+  skin::TSkin& s = *page_->Skin();
+  const std::uint32_t working = app::WorkingLightSettings().kindMask;
+  for (int k = 0; k < kKinds; ++k) {
+    const bool present = presentKindMask >> k & 1;
+    s.SetEnabled(sp::kDeviceIcons[k], present);
+    s.SetChecked(sp::kDeviceIcons[k], present && (working >> k & 1));
+  }
+  s.Flush(false);
+  if (preview) Preview(-1);
+}
+
+void SyncPage::Preview(int kind) {
+  if (!active_) return;
+  app::SendLightSettings(devices_, &app::WorkingLightSettings(), false, kind);
+}
+
+void SyncPage::Apply() {
+  app::SavedLightSettings() = app::WorkingLightSettings();
+  app::SaveLightSettings();
+  app::SendLightSettings(devices_, &app::SavedLightSettings(), true, -1);
+  devices_.SendTickReports(-1);
+}
+
+void SyncPage::ResetToDefaults() {
+  app::ResetLightSettings();
+  app::SaveLightSettings();
+  Show();
+}
+
+// ---- Texts and look ----
+
+void SyncPage::RefreshTexts() {
+  if (effectMenu_)
+    for (int effect = 0; effect < 3; ++effect)
+      effectMenu_->SetItemCaption(effect, EffectName(effect));
+  if (!page_) return;
+  skin::TSkin& s = *page_->Skin();
+  for (const TextControl& c : kTextControls)
+    if (c.text >= 0) s.SetCaption(c.name, Text(c.text));
+  s.SetCaption(light::kEffectSelect, EffectName(app::WorkingLightSettings().effect));
+  s.Flush(false);
+}
+
+void SyncPage::SetFont(const std::string& fontName, int charset) {
+  if (page_) page_->SetFont(utf16::FromUtf8(fontName), charset);
+}
+
+void SyncPage::ResetHover() {
+  if (page_) page_->Skin()->ResetHover();
+}
+
+// ---- Refreshing ----
+
+void SyncPage::RefreshControls() {
+  skin::TSkin& s = *page_->Skin();
+  const LightSyncRecord& w = app::WorkingLightSettings();
+  const bool random = w.randomMode != 0;
+  s.SetSliderPosition(light::kBrightTrackBar, w.brightness);
+  s.SetChecked(random ? light::kLedRgbMode : light::kLedSingleMode, true);
+  s.SetCaption(light::kEffectSelect, EffectName(w.effect));
+  s.SetSliderPosition(light::kSpeedTrackBar, w.speed);
+  // The full-lit effect has no speed, unless the colours change at random.
+  s.SetEnabled(light::kSpeedTrackBar, random || w.effect != kLightEffectFull);
+  RefreshColourPart(false, false);
+}
+
+void SyncPage::RefreshColourPart(bool movePanel, bool preview) {
+  if (!page_) return;
+  skin::TSkin& s = *page_->Skin();
+  const LightSyncRecord& w = app::WorkingLightSettings();
+  const bool single = w.randomMode == 0;
+  const std::uint32_t current = w.color & 0xFFFFFF;
+  for (int i = 0; i < kUserSwatches; ++i) {
+    s.SetSwatchColor(UserSwatch(i), w.swatches[std::size_t(i)] & 0xFFFFFF, false);
+    s.SetEnabled(UserSwatch(i), single);
+  }
+  // The ninth swatch shows what the devices show: the current colour, or a rainbow.
+  const std::string ninth = UserSwatch(8);
+  s.SetSwatchColor(ninth, current, false);
+  s.SetSwatchRainbow(ninth, !single);
+  s.SetEnabled(ninth, false);
+  int checked = -1;
+  for (int i = 0; i < 9 && checked < 0; ++i)
+    if ((w.swatches[std::size_t(i)] & 0xFFFFFF) == current) checked = i;
+  for (int i = 0; i < 9; ++i) s.SetChecked(UserSwatch(i), i == checked);
+
+  filling_ = true;
+  for (int c = 0; c < 3; ++c) {
+    s.SetSliderPosition(kChannels[c], Component(current, c));
+    s.SetEnabled(kChannels[c], single);
+    if (!panel_) continue;
+    device::RuntimeEdit& edit = panel_->Edit(Channel(c));
+    const std::u16string text = Decimal(Component(current, c));
+    // Writing the same text again would move the caret of an edit the user types in.
+    if (edit.Text() != text) edit.SetText(text);
+    edit.SetEnabled(single);
+  }
+  filling_ = false;
+  if (panel_) {
+    if (movePanel) panel_->SetColour(current);
+    panel_->SetEnabled(single);
+  }
+  s.RedrawAll();
+  s.Flush(false);
+  if (preview) Preview(-1);
+}
+
+// ---- What the user does ----
+
+void SyncPage::OnClick(skin::TSkin& skin, skin::TSkinButton& button) {
+  const std::string& name = button.name;
+  LightSyncRecord& w = app::WorkingLightSettings();
+  if (name == light::kEffectSelect) {
+    if (effectMenu_)
+      window_.PopupSkinMenu(*effectMenu_, skin, name, [this](int tag) {
+        if (tag < 0 || tag > 2) return;
+        app::WorkingLightSettings().effect = std::uint8_t(tag);
+        RefreshControls();
+        Preview(-1);
+      }, false);
+    return;
+  }
+  if (name == light::kSpeedTrackBar || name == light::kBrightTrackBar ||
+      name == light::kLedRgbMode || name == light::kLedSingleMode) {
+    if (name == light::kSpeedTrackBar)
+      w.speed = std::uint8_t(std::clamp(button.sliderPosition, 0, 2));
+    if (name == light::kBrightTrackBar)
+      w.brightness = std::uint8_t(std::clamp(button.sliderPosition, 0, 3));
+    if (name == light::kLedRgbMode) w.randomMode = 1;
+    if (name == light::kLedSingleMode) w.randomMode = 0;
+    RefreshControls();
+    Preview(-1);
+    return;
+  }
+  for (int c = 0; c < 3; ++c)
+    if (name == kChannels[c]) {
+      const int shift = 8 * c;
+      w.color = (w.color & ~(0xFFu << shift)) |
+                std::uint32_t(std::clamp(button.sliderPosition, 0, 255)) << shift;
+      RefreshColourPart(true, true);
+      return;
+    }
+  for (int i = 0; i < kUserSwatches; ++i)
+    if (name == UserSwatch(i)) {
+      std::uint32_t& swatch = w.swatches[std::size_t(i)];
+      // Ctrl keeps the current colour in the swatch; a plain click takes the swatch's colour.
+      if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier)
+        swatch = w.color & 0xFFFFFF;
+      else
+        w.color = swatch & 0xFFFFFF;
+      RefreshColourPart(true, true);
+      return;
+    }
+  for (int k = 0; k < kKinds; ++k)
+    if (name == sp::kDeviceIcons[k]) {
+      const std::uint32_t bit = 1u << k;
+      w.kindMask = button.checked ? (w.kindMask | bit) : (w.kindMask & ~bit);
+      Preview(k);
+      return;
+    }
+}
+
+// Typing in an edit moves its slider and acts as a click on it.
+void SyncPage::OnPanelEdit(Channel channel) {
+  if (filling_ || !panel_ || !page_) return;
+  device::RuntimeEdit& edit = panel_->Edit(channel);
+  if (!edit.HasFocus()) return;
+  const int value = std::min(EditValue(edit.Text()), 255);
+  skin::TSkin& s = *page_->Skin();
+  s.SetSliderPosition(kChannels[channel], value);
+  s.FireClick(kChannels[channel]);
+}
+
+// A move in the colour field shows at once on the page; the devices see it after a pause.
+void SyncPage::OnPanelColour(skin::Colour c) {
+  LightSyncRecord& w = app::WorkingLightSettings();
+  c &= 0xFFFFFF;
+  if (c == (w.color & 0xFFFFFF)) return;
+  w.color = c;
+  RefreshColourPart(false, false);
+  timer_->SetEnabled(false);
+  timer_->SetEnabled(true);
+}
+
+void SyncPage::OnTimer() {
+  timer_->SetEnabled(false);
+  if (active_) RefreshColourPart(false, true);
+}
+
+}  // namespace ui
