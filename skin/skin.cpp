@@ -22,6 +22,18 @@ CaptionStyle CaptionStyle::WithFonts(const FontRecord& normal, const FontRecord&
   return style;
 }
 
+CaptionStyle CaptionStyle::Of(const TSkinButton& b) {
+  CaptionStyle style;
+  style.alignment = b.alignment;
+  style.multiLine = b.multiLine;
+  style.fitToCaption = b.fitToCaption;
+  for (int i = 0; i < 4; ++i) {
+    style.fonts[i] = b.fonts[i];
+    style.fonts[i].colour = kNoColour;
+  }
+  return style;
+}
+
 std::unique_ptr<TSkin> TSkin::Create(const std::filesystem::path& skinFolder,
                                      const std::string& fileName, SkinServices services,
                                      ClickHandler onClick, int imageLeft, int imageTop) {

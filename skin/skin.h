@@ -53,6 +53,8 @@ struct CaptionStyle {
   // Normal, hover and pressed; the disabled state as normal.
   static CaptionStyle WithFonts(const FontRecord& normal, const FontRecord& hover,
                                 const FontRecord& pressed);
+  // The control's own layout and fonts (colours kept), to change one thing of them.
+  static CaptionStyle Of(const TSkinButton& b);
 };
 
 class TSkin {

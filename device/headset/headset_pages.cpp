@@ -24,9 +24,11 @@ struct Caption {
 constexpr Caption kAudioCaptions[] = {
     {names::kHeadsetVolumeCaption, 247}, {names::kMasterVolumeCaption, 248},
     {names::kLeftVolumeCaption, 250},    {names::kRightVolumeCaption, 249},
-    {names::kMicVolumeCaption, 252},     {names::kHeadsetMuteCaption, 251},
-    {names::kMicMuteCaption, 253},
+    {names::kMicVolumeCaption, 252},
 };
+// Captions beside the two mute boxes.
+constexpr Caption kMuteCaptions[] = {{names::kHeadsetMuteCaption, 251},
+                                     {names::kMicMuteCaption, 253}};
 constexpr int kPresetTexts[6] = {255, 256, 257, 258, 259, 260};
 constexpr int kSurroundText = 260;
 constexpr int kVirtual71Text = 270;
@@ -44,11 +46,21 @@ constexpr int kEffectTexts[3] = {101, 102, 105};
 constexpr int kEffectCount = 3;
 constexpr int kVirtual71Levels = 17;
 constexpr int kModeGroup = 1, kPresetGroup = 2;
+constexpr int kLeftAligned = -1;
 
 // The light block: byte 0 speed (low nibble) and brightness (high nibble); byte 1 effect (bits
 // 0-6) and random colours (bit 7); bytes 2-4 red, green, blue.
 constexpr std::uint8_t kRandomBit = 0x80;
 constexpr std::uint8_t kEffectMask = 0x7F;
+
+// A caption naming the check box on its left starts beside the box, whatever its width.
+void SetCaptionBesideBox(skin::TSkin& s, const char* name, const std::u16string& text) {
+  skin::TSkinButton* b = s.FindButton(name);
+  if (!b) return;
+  skin::CaptionStyle style = skin::CaptionStyle::Of(*b);
+  style.alignment = kLeftAligned;
+  s.SetCaptionStyle(b, text, style);
+}
 
 int Position(const skin::TSkinButton& b, int minimum, int maximum) {
   return std::clamp(b.sliderPosition, minimum, maximum);
@@ -299,15 +311,17 @@ void HeadsetPages::RefreshLighting() {
 // ---- All pages ----
 
 void HeadsetPages::RefreshTexts() {
-  if (skin::TSkin* s = PageSkin(kAudioPage))
+  if (skin::TSkin* s = PageSkin(kAudioPage)) {
     for (const Caption& c : kAudioCaptions) s->SetCaption(c.name, LanguageText(c.text));
+    for (const Caption& c : kMuteCaptions) SetCaptionBesideBox(*s, c.name, LanguageText(c.text));
+  }
   if (skin::TSkin* s = PageSkin(kEqualiserPage)) {
     for (int preset = 0; preset < 6; ++preset)
       s->SetCaption(names::kEqPresets[preset], LanguageText(kPresetTexts[preset]));
-    s->SetCaption(names::kEqSurroundEnabled, LanguageText(kSurroundText));
+    SetCaptionBesideBox(*s, names::kEqSurroundEnabled, LanguageText(kSurroundText));
   }
   if (skin::TSkin* s = PageSkin(kVirtual71Page))
-    s->SetCaption(names::kVirtual7ch1Enabled, LanguageText(kVirtual71Text));
+    SetCaptionBesideBox(*s, names::kVirtual7ch1Enabled, LanguageText(kVirtual71Text));
   if (skin::TSkin* s = PageSkin(kLightingPage))
     for (const Caption& c : kLightingCaptions) s->SetCaption(c.name, LanguageText(c.text));
   if (effectMenu_)

@@ -50,13 +50,8 @@ int Channel(std::uint32_t c, int channel) { return int(c >> (8 * channel) & 0xFF
 void SetWrappedCaption(skin::TSkin& skin, const char* name, const std::u16string& text) {
   skin::TSkinButton* b = skin.FindButton(name);
   if (!b) return;
-  skin::CaptionStyle style;
-  style.alignment = b->alignment;
+  skin::CaptionStyle style = skin::CaptionStyle::Of(*b);
   style.multiLine = true;
-  for (int i = 0; i < 4; ++i) {
-    style.fonts[i] = b->fonts[i];
-    style.fonts[i].colour = skin::kNoColour;
-  }
   skin.SetCaptionStyle(b, text, style);
 }
 

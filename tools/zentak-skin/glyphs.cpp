@@ -169,6 +169,11 @@ bool DrawGlyph(QPainter& p, std::string_view name, const QRectF& box, const QCol
     p.drawPath(s);
     p.drawArc(QRectF(11, 8, 6, 8), -60 * 16, 120 * 16);
     p.drawArc(QRectF(10, 5, 10, 14), -60 * 16, 120 * 16);
+  } else if (name == "mic") {
+    p.drawRoundedRect(QRectF(9, 2.5, 6, 11), 3, 3);
+    p.drawArc(QRectF(5.5, 6, 13, 11), 180 * 16, 180 * 16);
+    p.drawLine(QPointF(12, 17), QPointF(12, 21));
+    p.drawLine(QPointF(8.5, 21), QPointF(15.5, 21));
   } else if (name == "chassis") {
     p.drawRoundedRect(QRectF(6, 2.5, 12, 19), 2, 2);
     p.drawEllipse(QPointF(12, 14), 3, 3);

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -30,8 +31,15 @@ class HeadsetPageWindow : public page_test::PageMainWindow {
   using PageMainWindow::PageMainWindow;
   bool IsMainWindowVisible() const override { return visible; }
   const device::TClassDevice* ShownDevice() const override { return shown; }
+  // The colour window, when a test gives one; else the recorded answer.
+  bool ChooseColor(skin::Colour& colour, std::uint8_t* option, std::uint32_t target) override {
+    if (!chooseColour) return PageMainWindow::ChooseColor(colour, option, target);
+    calls.push_back("ChooseColor " + std::to_string(target));
+    return chooseColour(colour, option, target);
+  }
   bool visible = false;
   const device::TClassDevice* shown = nullptr;
+  std::function<bool(skin::Colour&, std::uint8_t*, std::uint32_t)> chooseColour;
 };
 
 class HeadsetFixture : public ::testing::Test {

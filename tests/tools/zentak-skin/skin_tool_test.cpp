@@ -206,14 +206,17 @@ TEST_F(SkinToolTest, SliderThumbsLeaveNoKeyColourOnThePage) {
 }
 
 // Captions whose size the program fixes must fit their text areas in English, French and German,
-// the widest of the tables (the others are checked for CJK line height by their own size).
-TEST_F(SkinToolTest, FixedSizeCaptionsFitInEnglishFrenchAndGerman) {
+// the widest of the tables (the others are checked for CJK line height by their own size). The
+// device names under the header's picture must fit in every table: a name of unspaced CJK
+// characters would break onto a second line that the caption has no room for.
+TEST_F(SkinToolTest, FixedSizeCaptionsFitTheirTexts) {
   struct Case {
     const char* skin;
     const char* control;
     std::vector<int> entries;
     int points;
     bool multiLine;
+    bool everyLanguage = false;
   };
   const Case cases[] = {
       {"skin_main.ini", "Ok", {80}, 12, false},
@@ -237,13 +240,17 @@ TEST_F(SkinToolTest, FixedSizeCaptionsFitInEnglishFrenchAndGerman) {
       {"skin_main_synchronize.ini", "Led Setup Caption", {196}, 10, false},
       {"skin_main_synchronize.ini", "Led RGB Mode Caption", {121}, 12, false},
       {"skin_main_synchronize.ini", "Led Single Mode Caption", {120}, 12, false},
+      {"skin_main.ini", "Device Caption1", {127, 261}, 10, false, true},
   };
-  for (const char* language : {"en", "fr", "de"}) {
+  for (const char* language : {"en", "fr", "de", "zh-CN", "zh-TW", "ja"}) {
+    const bool wide = std::string(language) == "en" || std::string(language) == "fr" ||
+                      std::string(language) == "de";
     std::string json;
     ASSERT_TRUE(ReadWholeFile(program_ / "lang" / (std::string(language) + ".json"), json, 1u << 20));
     const QJsonArray table = QJsonDocument::fromJson(QByteArray::fromStdString(json)).array();
     ASSERT_GT(table.size(), 300) << language;
     for (const Case& c : cases) {
+      if (!wide && !c.everyLanguage) continue;
       std::string text;
       ASSERT_TRUE(ReadWholeFile(set_ / c.skin, text, 1u << 20));
       const skin::ButtonDefinition* line = nullptr;
