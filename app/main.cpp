@@ -107,6 +107,8 @@ int Run(int argc, char** argv) {
     program.FormDestroy();
   } catch (const std::exception& error) {
     watcherLink.Detach();  // the watcher ends before the program's tear-down runs
+    // The pop-ups made after the program go first; its tear-down must not reach them.
+    window.SetPopUps({});
     window.ShowStartupFailure(error.what());
     return 1;
   }

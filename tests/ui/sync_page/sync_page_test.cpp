@@ -235,6 +235,39 @@ TEST_F(SyncPageTest, DraggingInTheColourFieldPreviewsOncePerPauseNotPerMove) {
     EXPECT_EQ(LiveByte(kLogoLed + 2), c >> 16 & 0xFF);
     EXPECT_EQ(Edit(0)->text().toInt(), int(c & 0xFF));
   }
+
+  // "Apply" right after a move takes the moved colour: the mouse gets it once, for good, and no
+  // preview follows.
+  QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(30, 70));
+  const std::uint32_t moved = app::WorkingLightSettings().color;
+  const int beforeApply = mouse.LiveSettingsCount();
+  ClickMain(ms::kApply);
+  EXPECT_EQ(app::SavedLightSettings().color, moved);
+  pump.WaitFor([] { return false; }, 3 * SyncPage::kPreviewPauseMs);
+  EXPECT_EQ(mouse.LiveSettingsCount(), beforeApply + 1);
+}
+
+TEST_F(SyncPageTest, ClosingTheWindowEndsThePreviewAndShowingItAgainReturnsToThePage) {
+  Start(true, true);
+  const LightBlock headsetBefore = HeadsetLight();
+  OpenSyncPage();
+  Click(sp::kDeviceIconHeadset);
+  Click(UserDef(4));  // green
+  ASSERT_EQ(HeadsetLight()[3], 255);
+
+  // What closing the window does before it goes to the tray.
+  window.EndSyncPreview();
+  window.HideToTray();
+  EXPECT_FALSE(page.IsShown());
+  EXPECT_EQ(LiveByte(kLightingMode), MemoryByte(kLightingMode));
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(LiveByte(kLogoLed + i), MemoryByte(kLogoLed + i));
+  EXPECT_EQ(HeadsetLight(), headsetBefore);
+
+  // Shown again, the window is back on the page, previewing the saved settings.
+  window.ShowMainWindow(true, false);
+  EXPECT_TRUE(page.IsShown());
+  EXPECT_EQ(LiveByte(kLightingMode), mouse::kBreathing);
+  EXPECT_EQ(LiveByte(kLogoLed), 255);
 }
 
 TEST_F(SyncPageTest, ResetOnThePageStoresTheDefaultsAndShowsThemAgain) {
