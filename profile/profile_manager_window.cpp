@@ -40,6 +40,10 @@ constexpr int kTextProfileItem = 223;
 constexpr int kTextProfileName = 224;
 constexpr int kTextProfilePath = 225;
 
+// Wide enough for the size, type and date columns of the program dialog's detail view.
+constexpr int kProgramDialogWidth = 800;
+constexpr int kProgramDialogHeight = 500;
+
 constexpr skin::Colour kWhite = skin::Rgb(255, 255, 255);
 constexpr skin::Colour kRed = skin::Rgb(255, 0, 0);
 
@@ -124,6 +128,9 @@ int ProfileManagerWindow::Run(const std::filesystem::path& skinFolder, ProfileMa
   const int result = exec() == kOk ? kOk : kCancel;
   qApp->removeEventFilter(this);
   host_->SetWatcherActive(true, false);
+  // Without a window manager nobody hands the activation back, and the main window's skin
+  // ignores clicks while it is not the active window.
+  if (QWidget* owner = parentWidget(); owner && owner->isVisible()) owner->activateWindow();
 
   if (result == kOk) record = state_;
   nameEdit_->hide();
@@ -256,10 +263,16 @@ void ProfileManagerWindow::OnClick(skin::TSkin&, skin::TSkinButton& button) {
   for (int n = 1; n <= kManagedProfiles; ++n)
     if (name == pm::kProfile.Name(n) || name == pm::kProfileLabel.Name(n))
       return ShowProfile(n - 1);
-  if (name == pm::kBrowser1) return Browse();
   if (name == pm::kProfileApply) return host_->ApplyProfileRecord(state_);
-  if (name == pm::kImport) return Import();
-  if (name == pm::kExport) return host_->ExportProfile(state_.Selected());
+  if (name == pm::kBrowser1 || name == pm::kImport || name == pm::kExport) {
+    if (name == pm::kBrowser1)
+      Browse();
+    else if (name == pm::kImport)
+      Import();
+    else
+      host_->ExportProfile(state_.Selected());
+    return TakeBackActivation();
+  }
   for (const char* ok : {popup::kOk, popup::kAltOkUpper, popup::kAltOk})
     if (name == ok) return done(kOk);
   for (const char* cancel :
@@ -267,11 +280,18 @@ void ProfileManagerWindow::OnClick(skin::TSkin&, skin::TSkinButton& button) {
     if (name == cancel) return done(kCancel);
 }
 
+// A file dialog that closes leaves no window active when no window manager hands the activation
+// back, and the skin takes clicks only in the active window.
+void ProfileManagerWindow::TakeBackActivation() {
+  if (isVisible()) activateWindow();
+}
+
 void ProfileManagerWindow::Browse() {
   QFileDialog dialog(this);
   dialog.setOption(QFileDialog::DontUseNativeDialog);  // the proxy filter needs Qt's own dialog
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setProxyModel(new ProgramFilter(&dialog));
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(kProgramDialogWidth, kProgramDialogHeight)));
   const QFileInfo current(pathEdit_->text());
   if (!pathEdit_->text().isEmpty()) {
     dialog.setDirectory(current.absolutePath());

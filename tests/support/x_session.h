@@ -1,6 +1,6 @@
 #pragma once
-// A test's hands and eyes on an X server: finds top-level windows by name, clicks with the XTEST
-// extension as a user's mouse does, and takes screenshots of windows.
+// A test's hands and eyes on an X server: finds top-level windows by name, clicks and types with
+// the XTEST extension as a user's mouse and keyboard do, and takes screenshots of windows.
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class XSession {
@@ -116,6 +117,26 @@ class XSession {
     Pause(60);
   }
 
+  // X keysyms of the keys tests press besides printable characters.
+  static constexpr std::uint32_t kReturn = 0xff0d, kBackSpace = 0xff08, kEnd = 0xff57;
+
+  // Presses and releases the key that gives `keysym` (printable ASCII is its own keysym), with
+  // Shift held when the keyboard map has it on the shifted level. The key goes where the server
+  // sends keys: the focused window, or the one under the pointer.
+  void Key(std::uint32_t keysym) {
+    const auto [code, shifted] = KeyCodeOf(keysym);
+    if (code == 0) return;
+    const std::uint8_t shift = shifted ? KeyCodeOf(kShiftLeft).first : 0;
+    if (shift) FakeKey(XCB_KEY_PRESS, shift);
+    FakeKey(XCB_KEY_PRESS, code);
+    FakeKey(XCB_KEY_RELEASE, code);
+    if (shift) FakeKey(XCB_KEY_RELEASE, shift);
+    Pause(15);
+  }
+  void Type(const std::string& ascii) {
+    for (char c : ascii) Key(static_cast<unsigned char>(c));
+  }
+
   // What the screen shows in the window's rectangle.
   QImage Grab(const Window& w) {
     auto* image = xcb_get_image_reply(
@@ -144,6 +165,35 @@ class XSession {
       if (std::chrono::steady_clock::now() > end) return std::nullopt;
       Pause(50);
     }
+  }
+
+  static constexpr std::uint32_t kShiftLeft = 0xffe1;
+
+  // The key code of a keysym on the unshifted or shifted level (second: shifted); 0 when the
+  // keyboard map has no key for it.
+  std::pair<std::uint8_t, bool> KeyCodeOf(std::uint32_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+    auto* map = xcb_get_keyboard_mapping_reply(
+        connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, std::uint8_t(count)),
+        nullptr);
+    if (!map) return {0, false};
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+    const int perCode = map->keysyms_per_keycode;
+    std::pair<std::uint8_t, bool> found{0, false};
+    for (int level = 0; level < 2 && level < perCode && found.first == 0; ++level)
+      for (int k = 0; k < count; ++k)
+        if (syms[k * perCode + level] == keysym) {
+          found = {std::uint8_t(first + k), level == 1};
+          break;
+        }
+    free(map);
+    return found;
+  }
+
+  void FakeKey(std::uint8_t type, std::uint8_t code) {
+    xcb_test_fake_input(connection_, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
   }
 
   void Fake(std::uint8_t type, std::uint8_t detail, int x, int y) {

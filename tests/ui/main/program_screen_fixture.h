@@ -73,17 +73,22 @@ class ProgramScreenTest : public ::testing::Test {
     shot.save(QString::fromStdString((screens / name).string()));
   }
 
-  // Opens the language menu below its button and chooses its `item`; false without a menu.
-  bool ChooseLanguage(XSession& x, const XSession::Window& window, int item,
-                      const std::string& menuShot = {}) {
+  // Opens the menu of the main window's `control` (it pops up below it) and chooses its `item`;
+  // false without a menu.
+  bool ChooseFromMenu(XSession& x, const XSession::Window& window, const std::string& control,
+                      int item, const std::string& menuShot = {}) {
     const std::vector<XSession::Window> before = x.TopLevels();
-    const QPoint language = Centre(window, skin_names::main::kLanguage);
-    x.Click(language.x(), language.y());
+    const QPoint at = Centre(window, control);
+    x.Click(at.x(), at.y());
     const std::optional<XSession::Window> menu = x.WaitForNewWindow(before, 3000);
     if (!menu) return false;
     if (!menuShot.empty()) Save(x.Grab(*menu), menuShot);
     x.Click(menu->x + menu->width / 2, menu->y + kMenuTop + item * kMenuItemHeight + kMenuItemHeight / 2);
     return true;
+  }
+  bool ChooseLanguage(XSession& x, const XSession::Window& window, int item,
+                      const std::string& menuShot = {}) {
+    return ChooseFromMenu(x, window, skin_names::main::kLanguage, item, menuShot);
   }
 
   std::filesystem::path binDir, screens;
