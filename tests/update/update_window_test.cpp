@@ -243,6 +243,13 @@ TEST_F(UpdateWindowTest, CancelOpenedByHandTurnsToLocalMode) {
   EXPECT_EQ(result, TFormUpdate::kCancel);
   EXPECT_TRUE(progressShown);
   EXPECT_TRUE(local);
+  // Program-bound profile switching rests while the window runs.
+  const auto at = [&](const std::string& call) {
+    return std::find(window.calls.begin(), window.calls.end(), call) - window.calls.begin();
+  };
+  EXPECT_EQ(window.Count("SetWatcherActive false false"), 1);
+  EXPECT_EQ(window.Count("SetWatcherActive true false"), 1);
+  EXPECT_LT(at("SetWatcherActive false false"), at("SetWatcherActive true false"));
 }
 
 TEST_F(UpdateWindowTest, UpdateFlashesATickedDeviceWithoutAQuestionWhileTheInstallerIsUnticked) {

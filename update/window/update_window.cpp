@@ -105,7 +105,10 @@ int TFormUpdate::Run(bool automatic) {
   BuildProgressPage();
   update_.SetView(this);
   ShowPage(localMode_, false);
+  // A game starting meanwhile must not switch profiles under a firmware update.
+  window_.SetWatcherActive(false, false);
   const int result = exec() == kOk ? kOk : kCancel;
+  window_.SetWatcherActive(true, false);
   StopBlink();
   update_.SetView(nullptr);
   fileField_->hide();
