@@ -58,6 +58,7 @@ TSkin::TSkin(SkinData data, SkinServices services, ClickHandler onClick, int ima
   for (const ButtonDefinition& def : data_.buttons) {
     auto b = std::make_unique<TSkinButton>();
     b->name = def.name;
+    b->tag = def.tag;
     b->oneShot = def.oneShot;
     b->skinRect = b->main.rect = def.rect;
     b->textArea = def.textArea;
@@ -135,6 +136,14 @@ void TSkin::SetCaption(std::string_view name, std::u16string_view caption) {
 void TSkin::SetCaptionStyle(std::string_view name, std::u16string_view caption,
                             const CaptionStyle& style) {
   SetCaptionStyle(FindButton(name), caption, style);
+}
+
+void TSkin::SetWrappedCaption(std::string_view name, std::u16string_view caption) {
+  TSkinButton* b = FindButton(name);
+  if (!b) return;
+  CaptionStyle style = CaptionStyle::Of(*b);
+  style.multiLine = true;
+  SetCaptionStyle(b, caption, style);
 }
 
 void TSkin::SetCaptionStyle(TSkinButton* b, std::u16string_view caption,

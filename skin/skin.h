@@ -79,6 +79,9 @@ class TSkin {
   void SetCaption(std::string_view name, std::u16string_view caption);
   void SetCaptionStyle(std::string_view name, std::u16string_view caption, const CaptionStyle& style);
   void SetCaptionStyle(TSkinButton* button, std::u16string_view caption, const CaptionStyle& style);
+  // The caption word-wrapped in the control's own fonts and alignment, for texts that take two
+  // lines in some languages.
+  void SetWrappedCaption(std::string_view name, std::u16string_view caption);
   void SetHint(std::string_view name, std::u16string_view hint, bool enabled, bool usesCaption);
   void SetTextColor(std::string_view name, Colour colour, bool redraw);
   void SetEnabled(Names names, bool enabled);
@@ -152,7 +155,7 @@ class TSkin {
   static int FontStateOf(const TSkinButton& b);
   static int OverlayStateOf(const TSkinButton& b);
   void CopyArea(const Bitmap& from, const TSkinButton& b);
-  void DrawCaption(const TSkinButton& b, const FontRecord& record);
+  void DrawCaption(TSkinButton& b, const FontRecord& record);
   void DrawSwatch(const TSkinButton& b);
   void DrawSlider(const TSkinButton& b);
   void DrawPercentBar(const TSkinButton& b);

@@ -45,10 +45,14 @@ struct TSkinButton {
   bool hintUsesCaption = false;
   int toggleGroup = -1;  // -1: an independent toggle
   std::string name;
+  std::string tag;  // the line's text between name and numbers; the program does not read it
   Colour backgroundColour = 0;  // centre pixel of "Normal"
   Colour contrastColour = 0;    // its complement
   int alignment = 0;            // < 0 left, 0 centre, > 0 right
   bool multiLine = false;
+  // The caption as last drawn did not fit its text area: a single line ended in "...", or
+  // wrapped lines ran past the area's bottom or a word past its side.
+  bool captionCut = false;
   std::array<FontRecord, 4> fonts;
   SkinPart main;
   bool needsRedraw = false;

@@ -59,12 +59,18 @@ void TSkin::CopyArea(const Bitmap& from, const TSkinButton& b) {
   }
 }
 
-void TSkin::DrawCaption(const TSkinButton& b, const FontRecord& record) {
+void TSkin::DrawCaption(TSkinButton& b, const FontRecord& record) {
+  b.captionCut = false;
   if (b.caption.empty()) return;
   const TextFont font = FontOf(record);
+  // One line fits when its full advance fits the box; the renderer elides it otherwise.
+  auto lineCut = [&](const Rect& box) {
+    return text_->Measure(font, b.caption, 0, kTextLeft).width > box.Width();
+  };
   switch (b.kind) {
     case ButtonKind::kSpin: {
       const Rect& area = b.spinParts[0].rect;
+      b.captionCut = lineCut(area);
       text_->Draw(composite_, font, record.colour, b.caption, area, area,
                   kTextCentre | kTextSingleLineVCentre | kTextEndEllipsis);
       return;
@@ -73,6 +79,7 @@ void TSkin::DrawCaption(const TSkinButton& b, const FontRecord& record) {
       // Outlined text: four shifted copies in the opposite colour, then the text itself.
       const Rect& r = b.skinRect;
       Size s = text_->Measure(font, b.caption, 0, kTextLeft);
+      b.captionCut = s.width > r.Width();
       Rect box = Rect::FromSize(r.left + (r.Width() - s.width) / 2,
                                 r.top + (r.Height() - s.height) / 2, s.width, s.height)
                      .Intersect(r);
@@ -94,10 +101,12 @@ void TSkin::DrawCaption(const TSkinButton& b, const FontRecord& record) {
       }
       if (b.multiLine) {
         Size s = text_->Measure(font, b.caption, area.Width(), kTextWordWrap | align);
+        b.captionCut = s.width > area.Width() || s.height > area.Height();
         area.top += (area.Height() - s.height) / 2;
         text_->Draw(composite_, font, record.colour, b.caption, area, b.textArea,
                     kTextWordWrap | align);
       } else {
+        b.captionCut = lineCut(area);
         text_->Draw(composite_, font, record.colour, b.caption, area, b.textArea,
                     align | kTextSingleLineVCentre | kTextEndEllipsis);
       }

@@ -46,15 +46,6 @@ constexpr int kScrollLedText = 239;
 
 int Channel(std::uint32_t c, int channel) { return int(c >> (8 * channel) & 0xFF); }
 
-// The caption word-wrapped in the control's own fonts and alignment.
-void SetWrappedCaption(skin::TSkin& skin, const char* name, const std::u16string& text) {
-  skin::TSkinButton* b = skin.FindButton(name);
-  if (!b) return;
-  skin::CaptionStyle style = skin::CaptionStyle::Of(*b);
-  style.multiLine = true;
-  skin.SetCaptionStyle(b, text, style);
-}
-
 }  // namespace
 
 void LightingPage::SetUp(skin::TSkin& skin) {
@@ -107,7 +98,7 @@ void LightingPage::OnShown() {
 void LightingPage::RefreshTexts() {
   if (!skin_) return;
   for (const Caption& c : kCaptions) skin_->SetCaption(c.name, LanguageText(c.text));
-  for (const Caption& c : kWrappedCaptions) SetWrappedCaption(*skin_, c.name, LanguageText(c.text));
+  for (const Caption& c : kWrappedCaptions) skin_->SetWrappedCaption(c.name, LanguageText(c.text));
   for (skin::TSkinButton* led : LedSwatches())
     if (led->name == names::kLedScrollColor) led->caption = LanguageText(kScrollLedText);
   if (effectMenu_)

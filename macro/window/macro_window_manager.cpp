@@ -49,8 +49,6 @@ void MacroWindow::BuildManagerPage() {
       {names::kCaptionMacroSelect, texts::kMacroSelect},
       {names::kCaptionMacroName, texts::kMacroName},
       {names::kCaptionEditTimes, texts::kRepeatTheMacro},
-      {names::kCaptionLoopUntilPress, texts::kRepeatUntilKeyPress},
-      {names::kCaptionLoopUntilRelease, texts::kRepeatUntilRelease},
       {names::kCaptionDelayTime, texts::kDelayTime},
       {names::kCaptionDelayOn, texts::kRecord},
       {names::kCaptionDelayOff, texts::kIgnore},
@@ -65,6 +63,9 @@ void MacroWindow::BuildManagerPage() {
       {names::kCaptionInsertOption, texts::kPlaybackOption},
   };
   for (const auto& [control, text] : captions) m.SetCaption(control, texts::Text(text));
+  // The repeat choices take two lines in the longer languages.
+  m.SetWrappedCaption(names::kCaptionLoopUntilPress, texts::Text(texts::kRepeatUntilKeyPress));
+  m.SetWrappedCaption(names::kCaptionLoopUntilRelease, texts::Text(texts::kRepeatUntilRelease));
   m.SetCaption(names::kCaptionEditDelay, texts::kMilliseconds);
 
   repeatEdit_->SetRange(1, 255);
@@ -101,6 +102,8 @@ void MacroWindow::BuildManagerPage() {
     s->SetCaption(names::kCaptionDelayOn, texts::Text(texts::kRecord));
     s->SetCaption(names::kCaptionDelayOff, texts::Text(texts::kIgnore));
     s->SetCaption(names::kCaptionDelayFixed, texts::Text(texts::kFixed));
+    s->SetCaption(names::kCaptionDelayTime, texts::Text(texts::kDelayTime));
+    s->SetCaption(names::kCaptionEditDelay, texts::kMilliseconds);
   }
   if (insert_) {
     insert_->SetCaption(names::kStartRecord, texts::Text(texts::kStart));

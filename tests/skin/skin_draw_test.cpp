@@ -2,6 +2,7 @@
 // swatches, overlays, companions, replacement pictures and the window shape.
 #include <gtest/gtest.h>
 
+#include "common/utf16.h"
 #include "tests/skin/skin_test_support.h"
 
 namespace skin::test {
@@ -95,6 +96,29 @@ TEST_F(SkinDrawTest, CaptionAlignmentAndLines) {
     EXPECT_EQ(text.calls[0].box, c.box) << c.alignment << c.multi;
     EXPECT_EQ(text.calls[0].clip, (Rect{10, 10, 110, 50}));
     EXPECT_EQ(text.calls[0].flags, c.flags);
+  }
+}
+
+TEST_F(SkinDrawTest, ACaptionThatDoesNotFitItsAreaIsMarkedCut) {
+  // Text area 100 x 40; a character is 6 pixels wide, a line 12 high.
+  Build({"A, 10,10,100,40"});
+  struct Case { int alignment; bool multi; std::u16string caption; bool cut; };
+  const Case cases[] = {
+      {0, false, std::u16string(16, u'x'), false},  // 96 pixels
+      {0, false, std::u16string(17, u'x'), true},   // 102: ends in "..."
+      {-1, false, std::u16string(16, u'x'), false}, // 96 in the 96 left of the indent
+      {-1, false, std::u16string(17, u'x'), true},
+      {0, true, u"eleven chars ten chars", false},  // two lines, 24 high
+      {0, true, u"aaaa bbbbbbbbbbbbbbb cccccccccccccc dddddddd", true},  // four lines, 48 high
+      {0, true, std::u16string(17, u'x'), true},    // one word wider than a line
+      {0, false, u"", false},
+  };
+  for (const Case& c : cases) {
+    CaptionStyle style = CaptionStyle::WithFont({8, 0, kNoColour});
+    style.alignment = c.alignment;
+    style.multiLine = c.multi;
+    skin->SetCaptionStyle("A", c.caption, style);
+    EXPECT_EQ(skin->FindButton("A")->captionCut, c.cut) << utf16::ToUtf8(c.caption);
   }
 }
 
