@@ -12,8 +12,10 @@ std::vector<ui::LanguagePort::MenuItem> LanguageLink::MenuItems() const {
 }
 
 void LanguageLink::ApplyFont(bool shuttingDown) {
-  if (std::optional<language::InterfaceFont> font = tables_.ApplyLanguageFont(shuttingDown))
+  if (std::optional<language::InterfaceFont> font = tables_.ApplyLanguageFont(shuttingDown)) {
     window_.ApplyInterfaceFont(font->family, font->charset);
+    messageBox_.SetInterfaceFont(font->family, font->charset);
+  }
 }
 
 ColourLink::ColourLink(QWidget* mainWindow, DeviceManager& devices, platform::Pump& pump)

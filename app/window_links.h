@@ -17,12 +17,13 @@
 
 namespace app {
 
-// The language menu's items and choice, and the interface font the tables choose.
+// The language menu's items and choice, and the interface font the tables choose, for the main
+// window and the message box.
 class LanguageLink : public ui::LanguagePort {
  public:
   LanguageLink(language::LanguageTables& tables, device::MainWindowPort& window,
-               std::function<void(int code)> change)
-      : tables_(tables), window_(window), change_(std::move(change)) {}
+               ui::MessageBoxWindow& messageBox, std::function<void(int code)> change)
+      : tables_(tables), window_(window), messageBox_(messageBox), change_(std::move(change)) {}
 
   std::vector<MenuItem> MenuItems() const override;
   int CurrentCode() const override { return tables_.CurrentCode(); }
@@ -34,6 +35,7 @@ class LanguageLink : public ui::LanguagePort {
  private:
   language::LanguageTables& tables_;
   device::MainWindowPort& window_;
+  ui::MessageBoxWindow& messageBox_;
   std::function<void(int)> change_;
 };
 
