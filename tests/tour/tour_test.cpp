@@ -1,0 +1,455 @@
+// The tour: the real program with the emulated products ("Simulate") on a private X server shows
+// every window, page and menu in each of the six languages. On each it checks that every
+// caption that carries words has one and that none was cut to fit, and saves a screenshot per
+// window and language in the build's tests/tour folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/program_parts.h"
+#include "common/paths.h"
+#include "device/colour_record.h"
+#include "macro/macro_files.h"
+#include "macro/macro_library.h"
+#include "profile/colour_window.h"
+#include "sim/update_server/demo_site.h"
+#include "sim/update_server/site_http_client.h"
+#include "sim/update_server/update_signing.h"
+#include "update/installer_signature.h"
+#include "update/installer_version.h"
+#include "update/online_update.h"
+#include "update/update_settings.h"
+#include "update/window/update_window.h"
+#include "skin/control_names.h"
+#include "skin/qt/skin_view.h"
+#include "skin/skin.h"
+#include "tests/support/driver_process.h"
+#include "tests/support/private_x_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tour/caption_check.h"
+#include "ui/language/language_choice.h"
+#include "ui/main/main_texts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+namespace ms = skin_names::main;
+namespace mouse = skin_names::mouse;
+
+struct Language {
+  const char* name;  // the table's file name without ".json"
+  int code;
+};
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
+constexpr Language kLanguages[] = {
+    {"en", language::kLanguageEnglish},
+    {"fr", language::kLanguageFrench},
+    {"zh-CN", language::kLanguageChineseSimplified},
+    {"zh-TW", language::kLanguageChineseTraditional},
+    {"ja", language::kLanguageJapanese},
+    {"de", language::kLanguageGerman},
+};
+
+// Controls of a word-carrying kind that stay empty by design where the tour meets them.
+const tour::Exemptions kExemptions = {
+    // The main window's firmware-file controls speak only while a file is flashed (the page
+    // skins cover them otherwise).
+    {"main-", "Update PATH str"},
+    {"main-", "Update FW BORWSE"},
+    {"main-", "Update FW State Caption"},
+    // Import and export show their pictures only.
+    {"profile-manager", "Import"},
+    {"profile-manager", "Export"},
+    // The smart-key window's first line is left empty; the second tells the range.
+    {"macro-smart-key-delay", "Smart Key String1"},
+    // The reset question has no second message; the progress page names a download only
+    // while one runs.
+    {"message-box", "Caption Message1"},
+    {"update-progress", "Caption Download FileName"},
+    {"update-progress", "Caption State"},
+};
+
+constexpr int kWaitMs = 10000;
+
+fs::path BinDir() {
+  const char* dir = std::getenv("ZENTAK_BIN_DIR");
+  return dir ? dir : "";
+}
+
+// Where the screenshots go: the build's tests/screens/tour.
+fs::path Shots() { return BinDir().parent_path() / "tests" / "screens" / "tour"; }
+
+// The program in this process: a private X server, the driver's sandbox and the build's
+// resources (or a copy of them with other language tables).
+class TourProgram {
+ public:
+  explicit TourProgram(const fs::path& resources) {
+    x_.MakeCurrent();
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("ZENTAK_RESOURCE_ROOT", resources.c_str(), 1);
+    if (!QApplication::instance()) {
+      static int argc = 1;
+      static char name[] = "tour_tests";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);
+      QApplication::setQuitOnLastWindowClosed(false);
+    }
+    paths::InitFromEnvironment();
+    app::CommandLine words;
+    words.simulate = true;
+    parts_ = std::make_unique<app::ProgramParts>(words);
+    started_ = parts_->Start();
+  }
+  ~TourProgram() {
+    if (started_) {
+      parts_->program.ExitClick();
+      parts_->program.FormDestroy();
+    }
+  }
+  bool Started() const { return started_; }
+  app::ProgramParts& Parts() { return *parts_; }
+
+ private:
+  PrivateXServer x_;
+  LinkSandbox sandbox_;
+  std::unique_ptr<app::ProgramParts> parts_;
+  bool started_ = false;
+};
+
+// One walk through the windows in one language.
+class Tour {
+ public:
+  Tour(app::ProgramParts& parts, const Language& language, fs::path shots)
+      : parts_(parts), language_(language), shots_(std::move(shots)) {
+    fs::create_directories(shots_);
+  }
+
+  const std::vector<std::string>& Faults() const { return faults_; }
+
+  void ChooseLanguage() {
+    parts_.program.ChangeLanguage(language_.code);
+    Settle();
+  }
+
+  // The main window with the current device's page `page` (0 the first).
+  void MainWindowPage(int page, const std::string& name) {
+    parts_.window.MainSkinClick(std::string(ms::kPage.Name(page + 1)));
+    LookAt(parts_.window, name);
+  }
+
+  void MouseWindows() {
+    MainWindowPage(0, "main-mouse-button");
+    MainWindowPage(1, "main-mouse-sensitivity");
+    const std::pair<const char*, const char*> tabs[] = {
+        {mouse::kTabDpi, "main-mouse-sensitivity-dpi"},
+        {mouse::kTabReportRate, "main-mouse-sensitivity-report-rate"},
+        {mouse::kTabDoubleClick, "main-mouse-sensitivity-double-click"},
+        {mouse::kTabPointSpeed, "main-mouse-sensitivity-pointer-speed"},
+        {mouse::kTabScrollSpeed, "main-mouse-sensitivity-scroll-speed"},
+    };
+    for (const auto& [tab, name] : tabs) {
+      skin::TSkin* page = ShownSkinWith(parts_.window, tab);
+      ASSERT_TRUE(page) << tab;
+      page->FireClick(tab);
+      LookAt(parts_.window, name);
+    }
+    MainWindowPage(2, "main-mouse-lighting");
+    // The button page's assignment menu and the main window's reset question.
+    MainWindowPage(0, "main-mouse-button");
+    skin::TSkin* buttons = ShownSkinWith(parts_.window, mouse::kBtn.Name(2));
+    ASSERT_TRUE(buttons);
+    menuName_ = "menu-button-assignment";
+    buttons->FireClick(mouse::kBtn.Name(2));
+    LookAtModal("message-box", [&] { parts_.window.MainSkinClick(ms::kResetDefault); },
+                [&] {
+                  const skin::TSkin* box = parts_.messageBox.Window().Skin();
+                  ASSERT_TRUE(box);
+                  EXPECT_EQ(box->Font().family, parts_.window.MainSkin()->Font().family)
+                      << "the message box follows the interface font";
+                  parts_.messageBox.Close();
+                });
+  }
+
+  void HeadsetWindows() {
+    const device::TClassDevice* mouse = parts_.window.ShownDevice();
+    parts_.window.MainSkinClick(ms::kNextDevicePage);
+    ASSERT_NE(parts_.window.ShownDevice(), mouse) << "the headset is not present";
+    const char* pages[] = {"main-headset-audio", "main-headset-eq", "main-headset-virtual-7.1",
+                           "main-headset-lighting"};
+    for (int page = 0; page < 4; ++page) MainWindowPage(page, pages[page]);
+    parts_.window.MainSkinClick(ms::kPrevDevicePage);
+  }
+
+  void MainMenus() {
+    for (const auto& [control, name] :
+         {std::pair{ms::kLanguage, "menu-language"}, std::pair{ms::kDeviceSelectPopup, "menu-device"}}) {
+      menuName_ = name;
+      parts_.window.MainSkinClick(control);
+    }
+    menuName_ = "menu-profile";
+    skin::TSkinButton* profile = parts_.window.MainSkin()->FindButton(ms::kProfileSelect);
+    parts_.window.MainSkinClick(profile && profile->visible ? ms::kProfileSelect
+                                                             : ms::kProfileSelect1);
+    QMenu* tray = parts_.window.TrayMenu();
+    ASSERT_TRUE(tray);
+    LookAtMenu(*tray, QPoint(40, 40), "menu-tray");
+  }
+
+  void PopUpWindows() {
+    // "Profile Management" of the main window.
+    skin::TSkinButton* manage = parts_.window.MainSkin()->FindButton(ms::kProfileManagement);
+    LookAtModal("profile-manager",
+                [&] {
+                  parts_.window.MainSkinClick(manage && manage->visible ? ms::kProfileManagement
+                                                                        : ms::kProfileManagement1);
+                },
+                [&] { parts_.profiles.Close(); });
+
+    // Both colour windows, cancelled.
+    profile::ColourWindow colour(&parts_.window, parts_.pump, paths::SkinsDir());
+    for (const auto& [file, name] : {std::pair{profile::kColourSkin, "colour"},
+                                     std::pair{profile::kColourSkinEx, "colour-ex"}}) {
+      device::ColourRecord record = device::CustomColourRecord(0x3080FF, 0);
+      bool seen = false;
+      colour.SetShownHandler([&, name = name] {
+        seen = true;
+        LookAt(*colour.Window(), name);
+        colour.Close(false);
+      });
+      colour.Run(nullptr, file, paths::ConfigFile("customDefineColor.txt"), record);
+      EXPECT_TRUE(seen) << name;
+    }
+
+    // The button-function window in its six modes, with a library to choose from, and the
+    // manager's two insert pop-ups.
+    macro::MacroLibraryImage image = macro::EmptyLibraryImage();
+    image.SetCount(1);
+    image.records[0] = macro::DefaultMacroRecord();
+    image.records[0].SetName(u"Reload");
+    const std::vector<std::uint8_t> bytes = macro::SerializeLibrary(image);
+    std::ofstream(macro::MacroLibrary::FilePath(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    namespace names = skin_names::macro;
+    using Mode = macro::ButtonFunctionMode;
+    const struct {
+      Mode mode;
+      const char* skin;
+      const char* name;
+    } modes[] = {
+        {Mode::kShortcut, names::kShortcutFile, "macro-shortcut"},
+        {Mode::kMouseRepeat, names::kFireButtonFile, "macro-fire-button"},
+        {Mode::kKeyRepeat, names::kFireClickFile, "macro-fire-click"},
+        {Mode::kMacroManager, names::kManagerFile, "macro-manager"},
+        {Mode::kMacroSelect, names::kSelectFile, "macro-select"},
+        {Mode::kSmartKeyDelay, names::kSmartKeyFile, "macro-smart-key-delay"},
+    };
+    macro::MacroWindow& window = parts_.macroWindow;
+    for (const auto& m : modes) {
+      macro::FunctionRecord record = macro::ZeroRecord();
+      record.SetName(u"Reload");  // the manager and the choice show the library's macro
+      std::uint8_t delay = 120;
+      ASSERT_TRUE(window.Open(m.skin, m.mode, record, &delay)) << m.name;
+      LookAt(window, m.name);
+      if (m.mode == Mode::kMacroManager) {
+        window.ChooseInsertMode(macro::InsertMode::kRecordAfter);
+        LookAt(window, "macro-insert-record");
+        window.ChooseInsertMode(macro::InsertMode::kDelayBefore);
+        LookAt(window, "macro-insert-delay");
+      }
+      window.reject();
+      window.Finish();
+    }
+  }
+
+  // The update window's list page with what the emulated update site offers, then its progress
+  // page.
+  void UpdateWindow() {
+    sim::UpdateSite site;
+    const update::InstallerVersion own = {1, 0, 0, 0};
+    sim::FillDemoSite(site, update::InstallerName(false, sim::NextVersion(own)));
+    sim::SiteHttpClient http(parts_.pump, site);
+    update::UpdateSettings settings;
+    settings.server = "files.example";
+    settings.ownVersion = own;
+    settings.publicKey = update::ParsePublicKey(sim::PublicKeyHex(sim::EmulatedServerSeed()));
+    settings.downloadFolder = paths::DataFile("download");
+    app::DeviceManager& devices = parts_.program.Devices();
+    auto list = [&] {
+      std::vector<device::TClassDevice*> all;
+      for (int i = 0; i < devices.DeviceCount(); ++i) all.push_back(devices.DeviceAt(i));
+      return all;
+    };
+    update::OnlineUpdate online(parts_.pump, http, parts_.window, parts_.program.Firmware(), list,
+                                settings);
+    online.SetLanguageIndex([&] { return language_.code; });
+    update::TFormUpdate form(&parts_.window, parts_.pump, online, parts_.window,
+                             parts_.program.Firmware(), paths::SkinsDir(),
+                             {.devices = list,
+                              .currentDevice = [&] { return devices.CurrentDevice(); },
+                              .chooseFolder = [] { return fs::path(); },
+                              .openFolder = [](const fs::path&) {}});
+    ASSERT_TRUE(online.CheckForUpdates());
+    parts_.pump.WaitFor([&] { return !online.ListingBusy() && !online.NotesBusy(); }, kWaitMs);
+    LookAtModal("update-list", [&] { form.Run(false); },
+                [&] {
+                  form.ShowProgressPage(false);
+                  LookAt(form, "update-progress");
+                  form.done(update::TFormUpdate::kCancel);
+                });
+  }
+
+  // Shows each menu the window pops up, then dismisses it.
+  void ChooseNothingFromMenus() {
+    parts_.window.SetMenuChooser([this](QMenu* menu, QPoint at) -> QAction* {
+      LookAtMenu(*menu, at, menuName_);
+      return nullptr;
+    });
+  }
+
+ private:
+  void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+
+  void Save(QWidget& widget, const std::string& name) {
+    widget.grab().save(QString::fromStdString((shots_ / (name + "-" + language_.name + ".png")).string()));
+  }
+
+  void Add(std::vector<std::string> faults) {
+    for (std::string& f : faults) faults_.push_back(std::move(f));
+  }
+
+  void LookAt(QWidget& top, const std::string& name) {
+    Settle();
+    Add(tour::WindowFaults(top, name, language_.name, kExemptions));
+    Save(top, name);
+  }
+
+  void LookAtMenu(QMenu& menu, QPoint at, const std::string& name) {
+    menu.popup(at);
+    parts_.pump.WaitFor([&] { return menu.isVisible(); }, kWaitMs);
+    Settle();
+    Add(tour::MenuFaults(menu, name, language_.name));
+    Save(menu, name);
+    menu.hide();
+  }
+
+  // `open` runs a modal window; once it shows, it is looked at and `close` ends it.
+  void LookAtModal(const std::string& name, const std::function<void()>& open,
+                   const std::function<void()>& close) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !modal->isVisible()) return;
+      poll.stop();
+      seen = true;
+      LookAt(*modal, name);
+      close();
+    });
+    poll.start();
+    open();
+    EXPECT_TRUE(seen) << name << " did not show";
+  }
+
+  static skin::TSkin* ShownSkinWith(const QWidget& top, std::string_view control) {
+    for (skin::SkinView* view : top.findChildren<skin::SkinView*>())
+      if (view->isVisible() && view->Skin() && view->Skin()->FindButton(control))
+        return view->Skin();
+    return nullptr;
+  }
+
+  app::ProgramParts& parts_;
+  const Language& language_;
+  fs::path shots_;
+  std::string menuName_;
+  std::vector<std::string> faults_;
+};
+
+std::string Lines(const std::vector<std::string>& faults) {
+  std::string text;
+  for (const std::string& f : faults) text += "\n  " + f;
+  return text;
+}
+
+class TourInLanguage : public ::testing::TestWithParam<Language> {};
+
+TEST_P(TourInLanguage, EveryWindowShowsEveryCaptionWhole) {
+  if (!fs::exists(BinDir() / "skins" / ms::kFile)) GTEST_SKIP() << "the build has no skin set";
+  TourProgram program(BinDir());
+  ASSERT_TRUE(program.Started());
+  app::ProgramParts& parts = program.Parts();
+  ASSERT_TRUE(parts.pump.WaitFor([&] { return parts.window.isVisible(); }, kWaitMs));
+  // The headset comes once the driver has identified it.
+  ASSERT_TRUE(parts.pump.WaitFor(
+      [&] { return parts.program.Devices().AnyDevicePresent(true) &&
+                   parts.program.Devices().DeviceCount() > 1 &&
+                   parts.program.Devices().IsDevicePresent(parts.program.Devices().DeviceAt(1), true); },
+      kWaitMs));
+
+  Tour tour(parts, GetParam(), Shots());
+  tour.ChooseNothingFromMenus();
+  tour.ChooseLanguage();
+  tour.MouseWindows();
+  tour.HeadsetWindows();
+  tour.MainMenus();
+  tour.PopUpWindows();
+  tour.UpdateWindow();
+  EXPECT_TRUE(tour.Faults().empty()) << Lines(tour.Faults());
+}
+
+// The check fails, and names window, control and language, when a copy of the German table makes
+// "Apply" far too long and "Cancel" empty.
+TEST(TourCheck, AnOverLongAndAnEmptyCaptionAreNamed) {
+  if (!fs::exists(BinDir() / "skins" / ms::kFile)) GTEST_SKIP() << "the build has no skin set";
+  TempDir copy;
+  for (const fs::directory_entry& entry : fs::directory_iterator(BinDir()))
+    if (entry.path().filename() != "lang")
+      fs::create_symlink(entry.path(), copy.path() / entry.path().filename());
+  fs::create_directories(copy / "lang");
+  for (const fs::directory_entry& entry : fs::directory_iterator(BinDir() / "lang"))
+    fs::copy_file(entry.path(), copy / "lang" / entry.path().filename());
+  QFile file(QString::fromStdString((copy / "lang" / "de.json").string()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QJsonArray table = QJsonDocument::fromJson(file.readAll()).array();
+  file.close();
+  table[ui::main_text::kApply] = QStringLiteral(u"ÜBERNEHMEN UND ANSCHLIESSEND NOCH EINMAL ÜBERNEHMEN");
+  table[ui::main_text::kCancel] = "";
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QJsonDocument(table).toJson());
+  file.close();
+
+  TourProgram program(copy.path());
+  ASSERT_TRUE(program.Started());
+  app::ProgramParts& parts = program.Parts();
+  ASSERT_TRUE(parts.pump.WaitFor([&] { return parts.window.isVisible(); }, kWaitMs));
+  Tour tour(parts, kLanguages[5], Shots() / "faulty");
+  tour.ChooseLanguage();
+  tour.MainWindowPage(0, "main-mouse-button");
+  const std::string faults = Lines(tour.Faults());
+  EXPECT_NE(faults.find("main-mouse-button / Apply / de: cut"), std::string::npos) << faults;
+  EXPECT_NE(faults.find("main-mouse-button / Cancel / de: empty"), std::string::npos) << faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(SixLanguages, TourInLanguage, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+}  // namespace
