@@ -70,9 +70,10 @@ const tour::Exemptions kExemptions = {
     {"main-", "Update PATH str"},
     {"main-", "Update FW BORWSE"},
     {"main-", "Update FW State Caption"},
-    // Import and export show their pictures only.
-    {"profile-manager", "Import"},
-    {"profile-manager", "Export"},
+    // The synchronisation page gives its colour channels no words.
+    {"main-synchronize", "red_caption"},
+    {"main-synchronize", "green_caption"},
+    {"main-synchronize", "blue_caption"},
     // The smart-key window's first line is left empty; the second tells the range.
     {"macro-smart-key-delay", "Smart Key String1"},
     // The reset question has no second message; the progress page names a download only
@@ -92,12 +93,14 @@ fs::path BinDir() {
 // Where the screenshots go: the build's tests/screens/tour.
 fs::path Shots() { return BinDir().parent_path() / "tests" / "screens" / "tour"; }
 
-// The program in this process: a private X server, the driver's sandbox and the build's
-// resources (or a copy of them with other language tables).
+// The program in this process: the driver's sandbox and the build's resources (or a copy of
+// them with other language tables), on one private X server for the whole process (the
+// QApplication stays connected to it).
 class TourProgram {
  public:
   explicit TourProgram(const fs::path& resources) {
-    x_.MakeCurrent();
+    static PrivateXServer x;
+    x.MakeCurrent();
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("ZENTAK_RESOURCE_ROOT", resources.c_str(), 1);
     if (!QApplication::instance()) {
@@ -123,7 +126,6 @@ class TourProgram {
   app::ProgramParts& Parts() { return *parts_; }
 
  private:
-  PrivateXServer x_;
   LinkSandbox sandbox_;
   std::unique_ptr<app::ProgramParts> parts_;
   bool started_ = false;
@@ -167,6 +169,7 @@ class Tour {
       LookAt(parts_.window, name);
     }
     MainWindowPage(2, "main-mouse-lighting");
+    MainWindowPage(3, "main-synchronize");
     // The button page's assignment menu and the main window's reset question.
     MainWindowPage(0, "main-mouse-button");
     skin::TSkin* buttons = ShownSkinWith(parts_.window, mouse::kBtn.Name(2));
