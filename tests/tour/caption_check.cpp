@@ -59,11 +59,14 @@ std::vector<std::string> SkinFaults(const skin::TSkin& skin, const std::string& 
 std::vector<std::string> WindowFaults(const QWidget& top, const std::string& window,
                                       const std::string& language, const Exemptions& exemptions) {
   std::vector<std::string> faults;
+  int shown = 0;
   for (const skin::SkinView* view : top.findChildren<skin::SkinView*>()) {
     if (!view->isVisible() || !view->Skin()) continue;
+    ++shown;
     for (std::string& f : SkinFaults(*view->Skin(), window, language, exemptions))
       faults.push_back(std::move(f));
   }
+  if (shown == 0) faults.push_back(Fault(window, "-", language, "no skin shown"));
   return faults;
 }
 

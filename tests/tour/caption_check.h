@@ -25,7 +25,8 @@ std::string KindWord(const std::string& tag);
 // Faults of one skin shown in `window`.
 std::vector<std::string> SkinFaults(const skin::TSkin& skin, const std::string& window,
                                     const std::string& language, const Exemptions& exemptions);
-// Faults of every skin shown in a top-level window and its children.
+// Faults of every skin shown in a top-level window and its children; a window that shows no
+// skin (its skin did not load) is a fault too.
 std::vector<std::string> WindowFaults(const QWidget& top, const std::string& window,
                                       const std::string& language, const Exemptions& exemptions);
 // Faults of a shown menu: an item without text or wider than the menu.

@@ -169,7 +169,9 @@ class Tour {
       LookAt(parts_.window, name);
     }
     MainWindowPage(2, "main-mouse-lighting");
+    PopUpMenuOfPage(skin_names::light::kEffectSelect, "menu-mouse-lighting-effect");
     MainWindowPage(3, "main-synchronize");
+    PopUpMenuOfPage(skin_names::light::kEffectSelect, "menu-synchronize-effect");
     // The button page's assignment menu and the main window's reset question.
     MainWindowPage(0, "main-mouse-button");
     skin::TSkin* buttons = ShownSkinWith(parts_.window, mouse::kBtn.Name(2));
@@ -184,6 +186,16 @@ class Tour {
                       << "the message box follows the interface font";
                   parts_.messageBox.Close();
                 });
+  }
+
+  // The menu a page pops up from one of its controls.
+  void PopUpMenuOfPage(std::string_view control, const std::string& name) {
+    skin::TSkin* page = ShownSkinWith(parts_.window, control);
+    ASSERT_TRUE(page) << control;
+    menuName_ = name;
+    const int before = menusSeen_;
+    page->FireClick(control);
+    EXPECT_EQ(menusSeen_, before + 1) << name << " did not open";
   }
 
   void HeadsetWindows() {
@@ -317,6 +329,7 @@ class Tour {
   // Shows each menu the window pops up, then dismisses it.
   void ChooseNothingFromMenus() {
     parts_.window.SetMenuChooser([this](QMenu* menu, QPoint at) -> QAction* {
+      ++menusSeen_;
       LookAtMenu(*menu, at, menuName_);
       return nullptr;
     });
@@ -380,6 +393,7 @@ class Tour {
   const Language& language_;
   fs::path shots_;
   std::string menuName_;
+  int menusSeen_ = 0;
   std::vector<std::string> faults_;
 };
 
