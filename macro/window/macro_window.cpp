@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScreen>
 #include <algorithm>
 #include <cstring>
@@ -106,7 +107,6 @@ void MacroWindow::CreateControls() {
   nameList_ = new QListWidget(this);
   nameList_->setFrameShape(QFrame::NoFrame);
   nameList_->setUniformItemSizes(true);
-  nameList_->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
   connect(nameList_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { ChooseLibraryEntry(nameList_->row(item)); });
 
@@ -273,6 +273,15 @@ std::unique_ptr<skin::TSkin> MacroWindow::LoadSkin(const std::string& file, skin
 
 void MacroWindow::Embed(skin::TSkin* skin, std::string_view control, QWidget* widget) {
   if (skin::EmbedControl(this, skin, control, widget, false)) {
+    if (widget == nameList_) {
+      // Rows of 16 pixels need a style sheet, and a widget with one ignores its palette: the
+      // sheet names the skin's colours that the embedding gave the palette.
+      const QPalette palette = nameList_->palette();
+      nameList_->setStyleSheet(
+          QStringLiteral("QListWidget { background: %1; color: %2; } "
+                         "QListWidget::item { height: 16px; }")
+              .arg(palette.color(QPalette::Base).name(), palette.color(QPalette::Text).name()));
+    }
     widget->show();
     widget->raise();
   }
