@@ -40,6 +40,13 @@ class ScreenProgram {
   ScreenProgram& operator=(const ScreenProgram&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  // Ends the program with `signal` (SIGKILL: as a crash) and waits for it.
+  void Kill(int signal) {
+    if (pid_ <= 0) return;
+    kill(pid_, signal);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
 
  private:
   pid_t pid_ = 0;

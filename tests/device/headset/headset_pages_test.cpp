@@ -100,10 +100,11 @@ TEST_F(HeadsetPagesTest, TheAudioPageFollowsTheSystemButNotUnderAHeldSliderNorWh
   RequestsDuring(350);
   EXPECT_EQ(left->sliderPosition, 80);
 
-  // Hidden in the tray, or another page shown: no requests at all.
+  // Hidden in the tray (five seconds: fifty ticks of the refresh), or another page shown: no
+  // requests at all.
   Page(HeadsetPages::kAudioPage).MousePass(0, 0, false, true);
   window.visible = false;
-  EXPECT_EQ(RequestsDuring(500), 0u);
+  EXPECT_EQ(RequestsDuring(5000), 0u);
   window.visible = true;
   headset->ShowPage(HeadsetPages::kEqualiserPage);
   EXPECT_EQ(RequestsDuring(500), 0u);

@@ -1,11 +1,16 @@
 // The headset's four pages in the real program under a private X server, clicked as a user
 // clicks them: each page in English, German and Japanese; the logo colour through the colour
-// window; and the audio page against a real PulseAudio server, whose sink the page's volume
-// slider moves and whose outside changes the page shows. Screenshots land in the build's
-// tests/screens folder.
+// window; and against a real PulseAudio server the audio page, whose sink the page's volume
+// slider moves and whose outside changes the page shows, and the equaliser the driver keeps
+// until it ends, even when the program crashed. Screenshots land in the build's tests/screens
+// folder.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -275,6 +280,15 @@ class HeadsetPulseScreenTest : public HeadsetScreenTest {
     const std::optional<double> at = ThumbCentre(shot);
     return at && std::abs(*at - ThumbCentreFor(volume)) <= 1.5;
   }
+  // Modules of ours on the server: the driver's filter sinks are named "zentak_...".
+  static int OurModules() {
+    auto text = PulseServer::Pactl({"list", "modules", "short"});
+    if (!text) return -1;
+    int n = 0;
+    for (const QString& line : QString::fromStdString(*text).split('\n'))
+      n += line.contains("sink_name=zentak_");
+    return n;
+  }
   std::vector<int> SinkVolume() {
     auto text = PulseServer::Pactl({"get-sink-volume", "zt_sink"});
     return text ? PulseServer::Percentages(*text) : std::vector<int>{};
@@ -328,6 +342,34 @@ TEST_F(HeadsetPulseScreenTest, TheVolumeSliderMovesTheSinkAndPactlChangesShowOnT
                 volume, static_cast<long long>(ms));
   }
   Save(Shot(), "headset-audio-pulse-pactl.png");
+}
+
+TEST_F(HeadsetPulseScreenTest, AProgramKilledWithSigkillLeavesNoModuleOnceTheDriverEnds) {
+  StartWithHeadset({"PULSE_SERVER=" + pulse.Address()});
+  if (HasFatalFailure()) return;
+  ShowPage(1);
+  const QPoint theater = PageCentre(1, hs::kEqPresets[1]);
+  x->Click(theater.x(), theater.y());
+  for (int i = 0; i < 60 && OurModules() < 1; ++i) XSession::Pause(50);
+  ASSERT_EQ(OurModules(), 1) << "choosing THEATER loaded no equaliser";
+
+  // A crash of the program: the driver lives on and keeps the sound as the user set it.
+  program->Kill(SIGKILL);
+  XSession::Pause(500);
+  EXPECT_EQ(OurModules(), 1);
+
+  // Once the driver ends, nothing of ours stays on the server.
+  QProcess destroy;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString((folders / "run").string()));
+  env.insert("ZENTAK_DATA_ROOT", QString::fromStdString((folders / "data").string()));
+  destroy.setProcessEnvironment(env);
+  destroy.start(QString::fromStdString((binDir / "ProjectAudioDriver").string()), {"Destroy"});
+  ASSERT_TRUE(destroy.waitForFinished(10000));
+  EXPECT_EQ(destroy.exitCode(), 0) << "no running driver was found";
+  for (int i = 0; i < 60 && OurModules() != 0; ++i) XSession::Pause(50);
+  EXPECT_EQ(OurModules(), 0);
+  EXPECT_NE(PulseServer::Pactl({"get-default-sink"}).value_or("").find("zt_sink"), std::string::npos);
 }
 
 }  // namespace
