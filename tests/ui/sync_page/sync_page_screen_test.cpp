@@ -105,6 +105,15 @@ TEST_F(SyncPageScreenTest, SimulateShowsThePageInBothModesInEnglishGermanAndChin
   ASSERT_TRUE(ChooseLanguage(x, *window, kSimplifiedChineseItem));
   XSession::Pause(1500);
   ShootBothModes(x, *window, "zh");
+
+  // The headset's four pages fill the bar from position 0: its synchronisation tab is the fifth
+  // as well, and its own kind is the one switched on.
+  Click(x, *window, rects.at(ms::kNextDevicePage));
+  XSession::Pause(900);
+  Click(x, *window, rects.at(kSyncTab));
+  const QImage headset = x.Grab(*window);
+  Save(headset, "sync-zh-headset.png");
+  EXPECT_GT(Colours(headset, pageTextAreas.at(colour::kColorSelect)), 200);
 }
 
 }  // namespace
