@@ -1,7 +1,9 @@
 #include "ui/message_box/message_box_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QScreen>
 #include <limits>
@@ -95,6 +97,7 @@ int MessageBoxWindow::ShowMessage(const std::filesystem::path& skinFolder,
   Place();
 
   result_ = 0;
+  const QPointer<QWidget> wasActive = QApplication::activeWindow();
   show();
   raise();
   activateWindow();
@@ -103,6 +106,9 @@ int MessageBoxWindow::ShowMessage(const std::filesystem::path& skinFolder,
   while (result_ == 0 && !pump_.Terminating())
     pump_.WaitFor([this] { return result_ != 0; }, std::numeric_limits<platform::Tick>::max() / 2);
   hide();
+  // The window the box came from takes the clicks back: without a window manager nobody else
+  // would activate it again, and skins take clicks only in the active window.
+  if (wasActive && wasActive->isVisible()) wasActive->activateWindow();
   skin_.reset();
   return result_ == 0 ? kCancel : result_;
 }

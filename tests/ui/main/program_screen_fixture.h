@@ -17,6 +17,9 @@
 
 #include "skin/control_names.h"
 #include "skin/skin_file.h"
+#include "tests/support/private_x_server.h"
+#include "tests/support/screen_program.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/x_session.h"
 
 namespace screen_test {
@@ -52,6 +55,25 @@ class ProgramScreenTest : public ::testing::Test {
     ASSERT_FALSE(rects.empty());
     screens = binDir.parent_path() / "tests" / "screens";
     std::filesystem::create_directories(screens);
+  }
+
+  // The program on its own X server with fresh folders, its main window shown and painted.
+  struct Session {
+    PrivateXServer server;
+    TempDir data;
+    std::optional<ScreenProgram> program;
+    std::optional<XSession> x;
+    std::optional<XSession::Window> window;  // the main window
+  };
+  void Start(Session& session) {
+    ASSERT_FALSE(session.server.Display().empty());
+    session.program.emplace(binDir / "zentak", session.server.Display(), session.data);
+    ASSERT_TRUE(session.program->Started());
+    session.x.emplace(session.server.Display());
+    ASSERT_TRUE(session.x->Ok());
+    session.window = session.x->WaitForWindow(kWindowName, 20000);
+    ASSERT_TRUE(session.window) << "the main window never appeared";
+    XSession::Pause(1500);  // the first device pass and its paint
   }
 
   Rects SkinRects(const std::string& file) const {

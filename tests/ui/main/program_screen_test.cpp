@@ -8,9 +8,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "tests/support/private_x_server.h"
-#include "tests/support/screen_program.h"
-#include "tests/support/temp_dir.h"
 #include "tests/ui/main/program_screen_fixture.h"
 
 namespace {
@@ -50,17 +47,10 @@ class XClient {
 };
 
 TEST_F(ProgramScreenTest, SimulateShowsTheMouseThenTheHeadsetThenGermanCaptions) {
-  PrivateXServer server;
-  ASSERT_FALSE(server.Display().empty());
-  TempDir data;
-  ScreenProgram program(binDir / "zentak", server.Display(), data);
-  ASSERT_TRUE(program.Started());
-  XSession x(server.Display());
-  ASSERT_TRUE(x.Ok());
-
-  const std::optional<XSession::Window> window = x.WaitForWindow(kWindowName, 20000);
-  ASSERT_TRUE(window) << "the main window never appeared";
-  XSession::Pause(1500);  // the first device pass and its paint
+  Session session;
+  ASSERT_NO_FATAL_FAILURE(Start(session));
+  XSession& x = *session.x;
+  const std::optional<XSession::Window>& window = session.window;
   const QImage mouse = x.Grab(*window);
   Save(mouse, "main-mouse.png");
 
@@ -104,16 +94,10 @@ TEST_F(ProgramScreenTest, AProgramBoundInTheProfileManagerSwitchesTheMouseWhenIt
   if (!std::filesystem::exists(kBoundProgram)) GTEST_SKIP() << kBoundProgram << " is missing";
   const Rects manager = SkinRects(pm::kFile);
   ASSERT_FALSE(manager.empty());
-  PrivateXServer server;
-  ASSERT_FALSE(server.Display().empty());
-  TempDir data;
-  ScreenProgram program(binDir / "zentak", server.Display(), data);
-  ASSERT_TRUE(program.Started());
-  XSession x(server.Display());
-  ASSERT_TRUE(x.Ok());
-  const std::optional<XSession::Window> window = x.WaitForWindow(kWindowName, 20000);
-  ASSERT_TRUE(window) << "the main window never appeared";
-  XSession::Pause(1500);  // the first device pass and its paint
+  Session session;
+  ASSERT_NO_FATAL_FAILURE(Start(session));
+  XSession& x = *session.x;
+  const std::optional<XSession::Window>& window = session.window;
 
   // Opens the manager from the main window, then clicks its controls.
   auto openManager = [&]() -> std::optional<XSession::Window> {
@@ -175,7 +159,8 @@ TEST_F(ProgramScreenTest, AProgramBoundInTheProfileManagerSwitchesTheMouseWhenIt
   ASSERT_NE(first, third) << "the profile selector shows no difference between profiles 1 and 3";
 
   {
-    XClient client(server.Display(), {kBoundProgram, "-geometry", "+20+700", "a bound program"});
+    XClient client(session.server.Display(),
+                   {kBoundProgram, "-geometry", "+20+700", "a bound program"});
     ASSERT_TRUE(client.Started());
     ASSERT_TRUE(x.WaitForWindow("xmessage", 5000)) << "xmessage showed no window";
     XSession::Pause(1000);
@@ -206,6 +191,29 @@ TEST_F(ProgramScreenTest, AProgramBoundInTheProfileManagerSwitchesTheMouseWhenIt
         << code;
     click(*shown, popup::kCancel);
   }
+}
+
+// "RESET DEFAULT" asks in the message box; after CANCEL the main window takes the next click (no
+// window manager hands the activation back for the program).
+TEST_F(ProgramScreenTest, AfterTheMessageBoxTheMainWindowTakesClicksAgain) {
+  const Rects box = SkinRects(skin_names::message::kFile);
+  ASSERT_FALSE(box.empty());
+  Session session;
+  ASSERT_NO_FATAL_FAILURE(Start(session));
+  XSession& x = *session.x;
+  const std::optional<XSession::Window>& window = session.window;
+
+  const std::vector<XSession::Window> before = x.TopLevels();
+  const QPoint reset = Centre(*window, ms::kResetDefault);
+  x.Click(reset.x(), reset.y());
+  const std::optional<XSession::Window> shown = x.WaitForNewWindow(before, 3000);
+  ASSERT_TRUE(shown) << "no message box";
+  XSession::Pause(800);
+  const QPoint cancel = Centre(*shown, box.at(popup::kCancel));
+  x.Click(cancel.x(), cancel.y());
+  XSession::Pause(800);
+  ASSERT_EQ(x.TopLevels().size(), before.size()) << "the box is still open";
+  EXPECT_TRUE(ChooseLanguage(x, *window, 0)) << "the first click after the box was lost";
 }
 
 }  // namespace
