@@ -8,7 +8,7 @@
 
 namespace skin {
 class TSkin;
-class TSkinButton;
+struct TSkinButton;
 }  // namespace skin
 
 namespace device {

@@ -10,7 +10,7 @@
 
 namespace skin {
 class TSkin;
-class TSkinButton;
+struct TSkinButton;
 }  // namespace skin
 
 namespace headset {

@@ -532,7 +532,7 @@ void MacroWindow::ShowInsertMenu(skin::TSkin& skin) {
     QAction* action = menu.addAction(QString::fromStdU16String(texts::Text(text)));
     action->setCheckable(true);
     action->setChecked(editor_.GetInsertMode() == mode);
-    connect(action, &QAction::triggered, this, [this, mode] { ChooseInsertMode(mode); });
+    connect(action, &QAction::triggered, this, [this, mode = mode] { ChooseInsertMode(mode); });
   }
   skin::Rect r =
       ControlRect(&skin, names::kInsertModeSelect).Offset(skin.ImageLeft(), skin.ImageTop());
