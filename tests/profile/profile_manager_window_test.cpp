@@ -16,7 +16,6 @@
 #include "profile/open_profile_manager.h"
 #include "profile/session_notice.h"
 #include "skin/control_names.h"
-#include "skin/qt/qt_text_renderer.h"
 #include "skin/qt/skin_view.h"
 #include "skin/skin.h"
 #include "tests/device/mouse/vyk_mouse_fixture.h"
@@ -408,7 +407,6 @@ namespace {
 // ZENTAK_SCREENSHOT_DIR set, the window is saved there as a picture per language.
 TEST_F(ProfileManagerWindowTest, CaptionsFitInEveryLanguageOnTheShippedSkin) {
   const char* shots = std::getenv("ZENTAK_SCREENSHOT_DIR");
-  skin::QtTextRenderer renderer;
   for (const std::string code : {"en", "de", "fr", "ja", "zh-CN"}) {
     std::vector<std::string> problems;
     const auto table = language::LoadTableFile(
@@ -420,14 +418,9 @@ TEST_F(ProfileManagerWindowTest, CaptionsFitInEveryLanguageOnTheShippedSkin) {
     });
     record.SetPath(1, u"/home/player/Games/raid/bin/raid.x86_64");
     Run([&] {
-      for (const auto& b : window.Skin()->Buttons()) {
-        if (b->caption.empty() || !b->visible) continue;
-        skin::TextFont font = window.Skin()->Font();
-        font.size = b->fonts[skin::kFontNormal].size;
-        font.style = b->fonts[skin::kFontNormal].style;
-        const skin::Size size = renderer.Measure(font, b->caption, b->textArea.Width(), 0);
-        EXPECT_LE(size.width, b->textArea.Width()) << code << ": " << b->name;
-      }
+      // The skin marks each caption it had to cut or end in "...".
+      for (const auto& b : window.Skin()->Buttons())
+        EXPECT_FALSE(b->visible && b->captionCut) << code << ": " << b->name;
       if (shots)
         window.grab().save(QString::fromStdString(
             (std::filesystem::path(shots) / ("profile-manager-" + code + ".png")).string()));

@@ -83,7 +83,7 @@ const tour::Exemptions kExemptions = {
     {"update-progress", "Caption State"},
 };
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = 30000;  // generous for the sanitizer build; waits end when met
 
 fs::path BinDir() {
   const char* dir = std::getenv("ZENTAK_BIN_DIR");

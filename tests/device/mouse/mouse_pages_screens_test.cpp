@@ -45,20 +45,12 @@ class MousePagesLook : public mouse_test::MousePagesTest {
     QImage(c.Data(), c.Width(), c.Height(), c.Stride(), QImage::Format_BGR888)
         .save(QString::fromStdString((outDir / (name + ".png")).string()));
   }
-  // Every caption of the skin fits inside its control's text area.
+  // Every caption of the skin fits inside its control's text area: the skin marks each caption
+  // it had to cut or end in "...".
   void ExpectCaptionsFit(const skin::TSkin& skin, const std::string& page) {
-    for (const auto& b : skin.Buttons()) {
-      if (b->caption.empty() || !b->visible) continue;
-      const skin::FontRecord& f = b->fonts[skin::kFontNormal];
-      skin::TextFont font = skin.Font();
-      font.size = f.size;
-      font.style = f.style;
-      const unsigned flags = b->multiLine ? skin::kTextWordWrap : 0;
-      const skin::Size size = renderer.Measure(font, b->caption, b->textArea.Width(), flags);
-      EXPECT_LE(size.width, b->textArea.Width()) << page << ": " << b->name << " \""
-                                                 << utf16::ToUtf8(b->caption) << "\"";
-      EXPECT_LE(size.height, b->textArea.Height() + 2) << page << ": " << b->name;
-    }
+    for (const auto& b : skin.Buttons())
+      EXPECT_FALSE(b->visible && b->captionCut)
+          << page << ": " << b->name << " \"" << utf16::ToUtf8(b->caption) << "\"";
   }
 
   language::Entries entries;
