@@ -8,16 +8,11 @@
 #include <optional>
 
 #include "audio_driver/driver_core.h"
+#include "audio_driver/equaliser_presets.h"
 
 namespace audio_driver {
 
-// Band centres of the multiband equaliser (Hz): 50 (low shelf), 100, 156, 220, 311, 440, 622,
-// 880, 1250, 1750, 2500, 3500, 5000, 10000, 20000.
-inline constexpr int kEqualiserBands = 15;
-using EqualiserGains = std::array<float, kEqualiserBands>;  // dB
-
-inline constexpr int kPresetCount = 6;
-// DEFAULT, THEATER, BATHROOM, LIVINGROOM, CORRIDOR, SURROUND; DEFAULT is flat.
+// A preset's gains; presets outside the table count as the nearest one.
 const EqualiserGains& PresetGains(int preset);
 
 // Stereo width of the widener while surround is on (the plugin's scale: 0 keeps the image).

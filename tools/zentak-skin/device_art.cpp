@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "audio_driver/equaliser_presets.h"
 #include "tools/zentak-skin/glyphs.h"
 
 namespace skin_tool {
@@ -154,14 +155,9 @@ void DrawHeadset(QPainter& p, const Style& style, const QRectF& area) {
 }
 
 void DrawEqCurve(QPainter& p, const Style& style, const QRectF& area, int preset) {
-  // Gains in dB of ten bands, 31 Hz to 16 kHz.
-  static constexpr std::array<std::array<double, 10>, kEqPresetCount> kGains = {{
-      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},          // default
-      {5, 6, 3, 0, -1, -1, 1, 3, 4, 3},        // theater
-      {2, 3, 5, 6, 3, 1, -2, -3, -4, -5},      // bathroom
-      {3, 3, 2, 1, 0, 1, 2, 2, 1, 0},          // living room
-      {-4, -3, -1, 2, 5, 6, 4, 1, -2, -4},     // corridor
-  }};
+  // The driver's own gains of the preset, one point per band.
+  constexpr int kBands = audio_driver::kEqualiserBands;
+  const audio_driver::EqualiserGains& gains = audio_driver::kPresetGains[std::size_t(preset)];
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
@@ -169,8 +165,8 @@ void DrawEqCurve(QPainter& p, const Style& style, const QRectF& area, int preset
   p.drawRoundedRect(area, style.panelRadius, style.panelRadius);
   const QRectF plot = area.adjusted(16, 14, -16, -14);
   p.setPen(QPen(style.panelBorder, 1));
-  for (int i = 0; i < 10; ++i) {
-    const double x = plot.left() + plot.width() * (i + 0.5) / 10;
+  for (int i = 0; i < kBands; ++i) {
+    const double x = plot.left() + plot.width() * (i + 0.5) / kBands;
     p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
   }
   for (int i = 0; i <= 4; ++i) {
@@ -178,20 +174,19 @@ void DrawEqCurve(QPainter& p, const Style& style, const QRectF& area, int preset
     p.setPen(QPen(i == 2 ? style.controlBorder : style.panelBorder, 1));
     p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
   }
-  const auto& gains = kGains[preset];
   auto point = [&](int i) {
-    return QPointF(plot.left() + plot.width() * (i + 0.5) / 10,
-                   plot.center().y() - gains[i] / 8.0 * plot.height() / 2);
+    return QPointF(plot.left() + plot.width() * (i + 0.5) / kBands,
+                   plot.center().y() - gains[std::size_t(i)] / audio_driver::kPresetRange * plot.height() / 2);
   };
   QPainterPath curve;
   curve.moveTo(QPointF(plot.left(), point(0).y()));
   curve.lineTo(point(0));
-  for (int i = 1; i < 10; ++i) {
+  for (int i = 1; i < kBands; ++i) {
     const QPointF a = point(i - 1), b = point(i);
     const double mid = (a.x() + b.x()) / 2;
     curve.cubicTo(QPointF(mid, a.y()), QPointF(mid, b.y()), b);
   }
-  curve.lineTo(QPointF(plot.right(), point(9).y()));
+  curve.lineTo(QPointF(plot.right(), point(kBands - 1).y()));
   QPainterPath under = curve;
   under.lineTo(plot.bottomRight());
   under.lineTo(plot.bottomLeft());
@@ -207,7 +202,7 @@ void DrawEqCurve(QPainter& p, const Style& style, const QRectF& area, int preset
   p.drawPath(curve);
   p.setPen(Qt::NoPen);
   p.setBrush(style.thumb);
-  for (int i = 0; i < 10; ++i) p.drawEllipse(point(i), 3, 3);
+  for (int i = 0; i < kBands; ++i) p.drawEllipse(point(i), 3, 3);
   p.restore();
 }
 

@@ -19,7 +19,8 @@ QRectF MouseButtonBounds(const QRectF& area, int button);
 void DrawHeadset(QPainter& p, const Style& style, const QRectF& area);
 
 inline constexpr int kEqPresetCount = 5;
-// Equaliser preset 0..4 (default, theater, bathroom, living room, corridor) on a dark grid.
+// Equaliser preset 0..4 (default, theater, bathroom, living room, corridor) on a dark grid, with
+// the gains the audio driver gives the preset.
 void DrawEqCurve(QPainter& p, const Style& style, const QRectF& area, int preset);
 
 // The program's tray icon at `side` pixels, plugged or unplugged.

@@ -352,6 +352,7 @@ TEST_F(HeadsetPulseScreenTest, AProgramKilledWithSigkillLeavesNoModuleOnceTheDri
   x->Click(theater.x(), theater.y());
   for (int i = 0; i < 60 && OurModules() < 1; ++i) XSession::Pause(50);
   ASSERT_EQ(OurModules(), 1) << "choosing THEATER loaded no equaliser";
+  Save(Shot(), "headset-eq-theater-pulse.png");
 
   // A crash of the program: the driver lives on and keeps the sound as the user set it.
   program->Kill(SIGKILL);
