@@ -46,8 +46,8 @@ std::shared_ptr<platform::PointerSettings> SimulatedPointerSettings() {
 
 // The headset's audio driver is started by the driver link, as for a real headset. The mouse
 // comes with its boot loader, so that a firmware update works in "Simulate" too.
-void PlugEmulatedDevices(sim::SimHidBus& bus) {
-  sim::PlugBootableMouse(bus);
+void PlugEmulatedDevices(sim::SimHidBus& bus, std::uint16_t mouseFirmware) {
+  sim::PlugBootableMouse(bus, {.firmwareVersion = mouseFirmware});
   sim::PlugEmulatedHeadset(bus);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The supported products, in the order of the device list: the gaming mouse, then the headset.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,7 +36,7 @@ std::vector<DeviceFactory> SupportedDeviceClasses(
 std::shared_ptr<platform::PointerSettings> SimulatedPointerSettings();
 
 // "Simulate": the emulated products that exist plug into the emulated bus, so that a person
-// without the hardware sees the program work.
-void PlugEmulatedDevices(sim::SimHidBus& bus);
+// without the hardware sees the program work. The mouse runs firmware `mouseFirmware`.
+void PlugEmulatedDevices(sim::SimHidBus& bus, std::uint16_t mouseFirmware = 0x0099);
 
 }  // namespace app

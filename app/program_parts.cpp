@@ -6,16 +6,18 @@
 #include "common/paths.h"
 #include "platform/hid/linux_hid_controller.h"
 #include "sim/hid/sim_hid_bus.h"
+#include "sim/update_server/demo_site.h"
 
 namespace app {
 namespace {
 
 // The HID controller of this run: hidraw, or for "Simulate" the emulated bus with the emulated
-// products plugged in.
+// products plugged in, the mouse one firmware version below what the emulated update server
+// offers.
 std::unique_ptr<platform::HidController> MakeHidController(platform::Pump& pump, bool simulate) {
   if (!simulate) return std::make_unique<platform::hid::LinuxHidController>(pump);
   auto bus = std::make_unique<sim::SimHidBus>(pump);
-  PlugEmulatedDevices(*bus);
+  PlugEmulatedDevices(*bus, sim::kSimulatedMouseFirmware);
   return bus;
 }
 
@@ -36,6 +38,7 @@ ProgramParts::ProgramParts(const CommandLine& words)
               LifecycleHooks{
                   .startDriverLink = [this] { driverLink.StartDriverLink(); },
                   .stopDriverLink = [this] { driverLink.StopDriverLink(); },
+                  .startUpdateCheck = [this] { update.StartCheck(); },
                   .removeInputHooks = [this] { macroWindow.RemoveInputHooks(); },
               }),
       windows(platform::X11WindowWatcher::Open()),
@@ -47,7 +50,8 @@ ProgramParts::ProgramParts(const CommandLine& words)
       profiles(window, program.Devices(), pump),
       macroLink(&macroWindow),
       colours(&window, program.Devices(), pump),
-      syncPage(window, program.Devices()) {
+      syncPage(window, program.Devices()),
+      update(window, program, languages, pump) {
   languages.InstallAsLanguageText();
   window.SetActions({
       .config = [this] { program.ConfigClick(); },
@@ -57,6 +61,7 @@ ProgramParts::ProgramParts(const CommandLine& words)
   program.SetLanguageTables(&languages);
   window.SetDevices(&program.Devices());
   window.SetPopUps({.messageBox = &messageBox,
+                    .update = &update.Port(),
                     .sync = &syncPage,
                     .profiles = &profiles,
                     .colours = &colours,

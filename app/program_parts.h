@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/program_watcher.h"
+#include "app/update_link.h"
 #include "app/window_links.h"
 #include "driver_link/driver_link.h"
 #include "macro/window/macro_window.h"
@@ -57,6 +58,9 @@ class ProgramParts {
   DialogLink macroLink;
   ColourLink colours;
   ui::SyncPage syncPage;
+  // The online update behind the main window's update button; under "Simulate" it checks the
+  // emulated update server.
+  UpdateLink update;
 };
 
 }  // namespace app

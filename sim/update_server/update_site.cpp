@@ -84,6 +84,12 @@ int UpdateSite::Requests(const std::string& path) const {
   return it == requests_.end() ? 0 : it->second;
 }
 
+int UpdateSite::AllRequests() const {
+  int all = 0;
+  for (const auto& [path, count] : requests_) all += count;
+  return all;
+}
+
 std::string UpdateSite::FolderPage(const std::string& folder, std::string_view host) const {
   const bool withHost = FaultFor("") != SiteFault::NoHostInListing;
   const std::string title = (withHost ? std::string(host) + " - " : std::string()) + folder;

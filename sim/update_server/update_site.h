@@ -57,6 +57,7 @@ class UpdateSite {
   std::string FolderPage(const std::string& folder, std::string_view host) const;
   // How many requests each path got.
   int Requests(const std::string& path) const;
+  int AllRequests() const;
   void CountRequest(const std::string& path) const { ++requests_[path]; }
 
  private:

@@ -241,6 +241,12 @@ TEST_F(SkinToolTest, FixedSizeCaptionsFitTheirTexts) {
       {"skin_main_synchronize.ini", "Led RGB Mode Caption", {121}, 12, false},
       {"skin_main_synchronize.ini", "Led Single Mode Caption", {120}, 12, false},
       {"skin_main.ini", "Device Caption1", {127, 261}, 10, false, true},
+      {"skin_update_hint.ini", "Update", {309}, 10, false},
+      {"skin_update_hint.ini", "Download", {310}, 10, false},
+      {"skin_update_hint.ini", "Cancel", {82}, 10, false},
+      {"skin_update_exe.ini", "Caption Path", {131}, 9, false},
+      {"skin_update_exe.ini", "Borwse", {130}, 10, false},
+      {"skin_update_exe.ini", "Close", {304}, 10, false},
   };
   for (const char* language : {"en", "fr", "de", "zh-CN", "zh-TW", "ja"}) {
     const bool wide = std::string(language) == "en" || std::string(language) == "fr" ||

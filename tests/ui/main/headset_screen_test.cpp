@@ -74,7 +74,8 @@ class HeadsetScreenTest : public ProgramScreenTest {
     const std::optional<XSession::Window> found = x->WaitForWindow(kWindowName, 20000);
     ASSERT_TRUE(found) << "the main window never appeared";
     window = *found;
-    XSession::Pause(1500);  // the first device pass and its paint
+    ASSERT_TRUE(CloseAutomaticUpdateWindow(*x, window));
+    XSession::Pause(1000);  // the first device pass and its paint
     const QPoint next = Centre(window, ms::kNextDevicePage);
     x->Click(next.x(), next.y());
     XSession::Pause(1500);

@@ -73,7 +73,8 @@ class ProgramScreenTest : public ::testing::Test {
     ASSERT_TRUE(session.x->Ok());
     session.window = session.x->WaitForWindow(kWindowName, 20000);
     ASSERT_TRUE(session.window) << "the main window never appeared";
-    XSession::Pause(1500);  // the first device pass and its paint
+    ASSERT_TRUE(CloseAutomaticUpdateWindow(*session.x, *session.window));
+    XSession::Pause(1000);  // the first device pass and its paint
   }
 
   Rects SkinRects(const std::string& file) const {
@@ -111,6 +112,20 @@ class ProgramScreenTest : public ::testing::Test {
   bool ChooseLanguage(XSession& x, const XSession::Window& window, int item,
                       const std::string& menuShot = {}) {
     return ChooseFromMenu(x, window, skin_names::main::kLanguage, item, menuShot);
+  }
+
+  // "Simulate" points the program at the emulated update server, whose offers open the update
+  // window on its own soon after the main window appears; its "CANCEL" closes it. False when it
+  // never opened.
+  bool CloseAutomaticUpdateWindow(XSession& x, const XSession::Window& window) const {
+    const std::optional<XSession::Window> update = x.WaitForNewWindow({window}, 10000);
+    if (!update) return false;
+    XSession::Pause(500);
+    const QPoint cancel =
+        Centre(*update, SkinRects(skin_names::update::kHintFile).at(skin_names::update::kCancel));
+    x.Click(cancel.x(), cancel.y());
+    XSession::Pause(500);
+    return true;
   }
 
   std::filesystem::path binDir, screens;

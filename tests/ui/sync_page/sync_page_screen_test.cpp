@@ -84,7 +84,8 @@ TEST_F(SyncPageScreenTest, SimulateShowsThePageInBothModesInEnglishGermanAndChin
 
   const std::optional<XSession::Window> window = x.WaitForWindow(kWindowName, 20000);
   ASSERT_TRUE(window) << "the main window never appeared";
-  XSession::Pause(1500);  // the first device pass and its paint
+  ASSERT_TRUE(CloseAutomaticUpdateWindow(x, *window));
+  XSession::Pause(1000);  // the first device pass and its paint
   Click(x, *window, rects.at(kSyncTab));
   // The headset follows too, so that both kinds show checked.
   Click(x, *window, pageRects.at(sp::kDeviceIconHeadset));

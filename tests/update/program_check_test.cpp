@@ -1,0 +1,107 @@
+// The real program's update check against an update server on 127.0.0.1 that the test serves
+// itself: a hidden start checks once at its late start-up (the folder page and the release notes)
+// and then requests nothing more, neither on a schedule nor by the retry timer after a success.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "sim/update_server/demo_site.h"
+#include "sim/update_server/update_server.h"
+#include "tests/support/temp_dir.h"
+#include "update/installer_version.h"
+#include "update/update_names.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDeadlineMs = 15000;
+// Longer than the retry interval, so that a retry or a periodic check would show.
+constexpr int kQuietMs = int(update::kRetryIntervalMs) + 2000;
+
+class ProgramCheckTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "program_check_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+  }
+
+  void SetUp() override {
+    const char* bin = std::getenv("ZENTAK_BIN_DIR");
+    ASSERT_TRUE(bin);
+    binDir = bin;
+    fs::create_directories(folders / "data");
+    fs::create_directories(folders / "run");
+    fs::permissions(folders / "run", fs::perms::owner_all);
+    env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZENTAK_DATA_ROOT", QString::fromStdString((folders / "data").string()));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((folders / "run").string()));
+    env.remove("ZENTAK_RESOURCE_ROOT");
+  }
+
+  void TearDown() override {
+    if (program.state() != QProcess::NotRunning) {
+      program.terminate();
+      if (!program.waitForFinished(kDeadlineMs)) program.kill();
+      program.waitForFinished(kDeadlineMs);
+    }
+    // An audio driver the program started goes with the test.
+    QProcess destroy;
+    destroy.setProcessEnvironment(env);
+    destroy.start(QString::fromStdString((binDir / "ProjectAudioDriver").string()), {"Destroy"});
+    destroy.waitForFinished(kDeadlineMs);
+  }
+
+  void Start(const std::string& server) {
+    std::ofstream(folders / "data" / "main_config.ini")
+        << "[Setting]\nWWW=\nLanguage=-1\nUpdateServer=" << server << "\n";
+    program.setProcessEnvironment(env);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(QString::fromStdString((binDir / "zentak").string()), {"Hide"});
+    ASSERT_TRUE(program.waitForStarted(kDeadlineMs));
+  }
+
+  // Serves the test's event loop (the server answers from it) until `done` or the deadline.
+  template <typename Done>
+  bool ServeUntil(Done done, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+      if (done()) return true;
+      QTest::qWait(20);
+    }
+    return done();
+  }
+
+  fs::path binDir;
+  TempDir folders;
+  QProcessEnvironment env;
+  QProcess program;
+};
+
+TEST_F(ProgramCheckTest, AHiddenStartChecksOnceAtStartUpAndThenNeverAgain) {
+  sim::UpdateSite site;
+  sim::FillDemoSite(site, update::InstallerName(false, {99, 0, 0, 0}));
+  sim::UpdateServer server(site);
+  ASSERT_TRUE(server.Start());
+  Start(server.HostName());
+
+  const std::string page = sim::UpdateSite::kFolder;
+  const std::string notes = page + "VersionList.txt";
+  ASSERT_TRUE(ServeUntil([&] { return site.Requests(notes) == 1; }, kDeadlineMs))
+      << "no check at start-up";
+  ServeUntil([] { return false; }, kQuietMs);
+  EXPECT_EQ(site.Requests(page), 1);
+  EXPECT_EQ(site.Requests(notes), 1);
+  EXPECT_EQ(site.AllRequests(), 2);
+  EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+}  // namespace
