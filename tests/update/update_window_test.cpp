@@ -252,6 +252,32 @@ TEST_F(UpdateWindowTest, CancelOpenedByHandTurnsToLocalMode) {
   EXPECT_LT(at("SetWatcherActive false false"), at("SetWatcherActive true false"));
 }
 
+TEST_F(UpdateWindowTest, EachPageIsCentredOnTheMainWindow) {
+  site.Put(UpdateSite::kFolder, newer.name, newer.text);
+  ASSERT_TRUE(Check());
+  QWidget owner;
+  owner.setGeometry(20, 10, 700, 500);  // the pages fit it on the offscreen screen
+  owner.show();
+  form = std::make_unique<TFormUpdate>(
+      &owner, pump, *update, window, updater, dir / "skins",
+      TFormUpdate::Services{.devices = [this] { return std::vector<device::TClassDevice*>{device}; },
+                            .currentDevice = [this] { return device; }});
+  QRect list, progress;
+  Run(false, [&] {
+    list = form->geometry();
+    Click(form->ListPage(), names::kCancel);
+    progress = form->geometry();
+    Click(form->ProgressPage(), names::kClose);
+  });
+  form.reset();  // before its owner
+  // The two pages differ in height; each is centred on the owner.
+  EXPECT_NE(list.height(), progress.height());
+  for (const QRect& page : {list, progress}) {
+    EXPECT_LE(std::abs(page.center().x() - owner.geometry().center().x()), 1) << page.x();
+    EXPECT_LE(std::abs(page.center().y() - owner.geometry().center().y()), 1) << page.y();
+  }
+}
+
 TEST_F(UpdateWindowTest, UpdateFlashesATickedDeviceWithoutAQuestionWhileTheInstallerIsUnticked) {
   const std::string installer = InstallerName(false, {1, 2, 0, 0});
   site.Put(UpdateSite::kFolder, installer, "#!/bin/sh\n");

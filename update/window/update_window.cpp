@@ -198,8 +198,8 @@ void TFormUpdate::ShowPage(bool progress, bool downloadOnly) {
   image1_->setVisible(!progress);
   image2_->setVisible(progress);
   const QRect parentBounds = parentWidget() ? parentWidget()->frameGeometry() : QRect();
-  page->ApplyWindowShape({parentBounds.x(), parentBounds.y(), parentBounds.width(),
-                          parentBounds.height()},
+  page->ApplyWindowShape(skin::Rect::FromSize(parentBounds.x(), parentBounds.y(),
+                                              parentBounds.width(), parentBounds.height()),
                          true, kWhite);
   page->RedrawAll();
   progressShown_ = progress;
