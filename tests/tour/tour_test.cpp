@@ -115,6 +115,7 @@ class TourProgram {
     words.simulate = true;
     parts_ = std::make_unique<app::ProgramParts>(words);
     started_ = parts_->Start();
+    updateClosed_ = started_ && CloseAutomaticUpdateWindow();
   }
   ~TourProgram() {
     if (started_) {
@@ -122,13 +123,31 @@ class TourProgram {
       parts_->program.FormDestroy();
     }
   }
-  bool Started() const { return started_; }
+  bool Started() const { return started_ && updateClosed_; }
   app::ProgramParts& Parts() { return *parts_; }
 
  private:
+  // "Simulate" offers what the emulated update server has, and the main window opens the update
+  // window on its own for it; the tour looks at that window later by itself. The window runs
+  // modally, so it is closed from inside its loop.
+  bool CloseAutomaticUpdateWindow() {
+    ui::UpdateWindowPort& update = parts_->update.Port();
+    bool closed = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (!update.IsShowing()) return;
+      update.Close();
+      closed = true;
+    });
+    closer.start(20);
+    parts_->pump.WaitFor([&] { return closed; }, kWaitMs);
+    return closed;
+  }
+
   LinkSandbox sandbox_;
   std::unique_ptr<app::ProgramParts> parts_;
   bool started_ = false;
+  bool updateClosed_ = false;
 };
 
 // One walk through the windows in one language.
