@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class ScreenProgram {
                                     "ZENTAK_DATA_ROOT=" + (folders / "data").string(),
                                     "XDG_RUNTIME_DIR=" + (folders / "run").string(),
                                     "HOME=" + folders.path().string(), "PATH=/usr/bin:/bin"};
+    // A sanitizer build's program reads the same sanitizer settings (suppressions) as the test.
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+      if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());

@@ -88,6 +88,15 @@ class XSession {
     }, timeoutMs);
   }
 
+  // Waits up to `timeoutMs` until that window is no longer mapped; false while it still is.
+  bool WaitUntilGone(const Window& window, int timeoutMs) {
+    return WaitFor([&]() -> std::optional<bool> {
+      for (const Window& w : TopLevels())
+        if (w.id == window.id) return std::nullopt;
+      return true;
+    }, timeoutMs).has_value();
+  }
+
   // A click of the primary button at a screen point.
   void Click(int x, int y) {
     Fake(XCB_MOTION_NOTIFY, 0, x, y);

@@ -103,7 +103,7 @@ class ProgramScreenTest : public ::testing::Test {
     const std::vector<XSession::Window> before = x.TopLevels();
     const QPoint at = Centre(window, control);
     x.Click(at.x(), at.y());
-    const std::optional<XSession::Window> menu = x.WaitForNewWindow(before, 3000);
+    const std::optional<XSession::Window> menu = x.WaitForNewWindow(before, 10000);
     if (!menu) return false;
     if (!menuShot.empty()) Save(x.Grab(*menu), menuShot);
     x.Click(menu->x + menu->width / 2, menu->y + kMenuTop + item * kMenuItemHeight + kMenuItemHeight / 2);

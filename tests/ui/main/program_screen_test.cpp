@@ -142,6 +142,7 @@ TEST_F(ProgramScreenTest, AProgramBoundInTheProfileManagerSwitchesTheMouseWhenIt
     XSession::Pause(800);
     Save(x.Grab(*dialog), "profile-manager-program-dialog.png");
     x.Key(XSession::kReturn);
+    ASSERT_TRUE(x.WaitUntilGone(*dialog, 10000)) << "Enter did not close the program dialog";
   }
   XSession::Pause(500);
   const QImage bound = x.Grab(*shown);
