@@ -9,7 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$root/build-asan"
   "$root/scripts/build.sh" "$dir" -DZENTAK_SANITIZE=ON -DZENTAK_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  # No strict_string_checks: it takes strndup() of an unterminated buffer (as libxkbcommon does
+  # with X server replies) for an overflow.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 else

@@ -2,28 +2,36 @@
 // A private X server for a test: Xvfb on a display number it chooses itself, ended with the
 // object.
 #include <signal.h>
-#include <spawn.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
-extern char** environ;
-
 class PrivateXServer {
  public:
   PrivateXServer() {
     int fds[2];
     if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::string fd = std::to_string(fds[1]);  // the child inherits the write end
-    char arg0[] = "Xvfb", displayfd[] = "-displayfd", nolisten[] = "-nolisten", tcp[] = "tcp";
-    char* argv[] = {arg0, displayfd, fd.data(), nolisten, tcp, nullptr};
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
+    const std::string fd = std::to_string(fds[1]);  // the child inherits the write end
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+      // The server ends with the test even when the test dies (a sanitizer abort, a crash), and
+      // its output goes nowhere, so that it never holds the test's output pipe open after it.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(1);
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      close(fds[0]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    if (pid_ < 0) pid_ = 0;
     close(fds[1]);
     // Xvfb writes its display number and a newline once it accepts connections; it stops when
     // the pipe closes before the whole line was taken.
