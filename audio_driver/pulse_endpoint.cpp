@@ -147,16 +147,10 @@ bool PulseEndpoint::FindEndpoints(const PulseTarget& target) {
 
 namespace {
 
-void OnSinkInfo(pa_context*, const pa_sink_info* i, int eol, void* userdata) {
-  if (eol != 0 || !i) return;
-  auto* info = static_cast<EndpointInfo*>(userdata);
-  info->found = true;
-  info->volume = i->volume;
-  info->map = i->channel_map;
-  info->mute = i->mute != 0;
-}
-
-void OnSourceInfo(pa_context*, const pa_source_info* i, int eol, void* userdata) {
+// The answer for the sink (pa_sink_info) or the source (pa_source_info): both carry the same
+// volume, channel map and mute fields.
+template <typename PaInfo>
+void OnEndpointInfo(pa_context*, const PaInfo* i, int eol, void* userdata) {
   if (eol != 0 || !i) return;
   auto* info = static_cast<EndpointInfo*>(userdata);
   info->found = true;
@@ -170,8 +164,8 @@ void OnSourceInfo(pa_context*, const pa_source_info* i, int eol, void* userdata)
 struct PulseEndpoint::Impl {
   static std::optional<EndpointInfo> Sink(PulseEndpoint& e) {
     EndpointInfo info;
-    if (!e.Finish(pa_context_get_sink_info_by_name(e.context_, e.sink_.c_str(), OnSinkInfo,
-                                                   &info)) ||
+    if (!e.Finish(pa_context_get_sink_info_by_name(e.context_, e.sink_.c_str(), 
+                                                   OnEndpointInfo<pa_sink_info>, &info)) ||
         !info.found)
       return std::nullopt;
     return info;
@@ -179,8 +173,8 @@ struct PulseEndpoint::Impl {
   static std::optional<EndpointInfo> Source(PulseEndpoint& e) {
     if (e.source_.empty()) return std::nullopt;
     EndpointInfo info;
-    if (!e.Finish(pa_context_get_source_info_by_name(e.context_, e.source_.c_str(), OnSourceInfo,
-                                                     &info)) ||
+    if (!e.Finish(pa_context_get_source_info_by_name(e.context_, e.source_.c_str(), 
+                                                     OnEndpointInfo<pa_source_info>, &info)) ||
         !info.found)
       return std::nullopt;
     return info;

@@ -163,6 +163,7 @@ class MacroWindow : public QDialog,
   void OnClick(skin::TSkin& skin, skin::TSkinButton& button);
   void OnManagerClick(const std::string& name);
   void OnInsertClick(skin::TSkin& skin, const std::string& name);
+  bool ChooseDelayOption(skin::TSkin& skin, const std::string& name, FunctionRecord& record);
   void OnShortcutClick(const std::string& name);
   void OnSelectClick(const std::string& name);
   void NewEntry();

@@ -181,14 +181,9 @@ void MacroWindow::OnSelectClick(const std::string& name) {
 
 void MacroWindow::OnManagerClick(const std::string& name) {
   FunctionRecord& w = library_.Working();
-  auto setOptions = [&](bool delays, bool fixed) {
-    w.recordingOptions =
-        std::uint8_t((w.recordingOptions & ~0x03) | (delays ? FunctionRecord::kRecordDelays : 0) |
-                     (fixed ? FunctionRecord::kUseFixedDelay : 0));
-    LoadOptionStates();
+  if (ChooseDelayOption(*main_, name, w))
     OptionsChanged();
-  };
-  if (name == names::kNew)
+  else if (name == names::kNew)
     NewEntry();
   else if (name == names::kDelete)
     DeleteEntry();
@@ -198,15 +193,6 @@ void MacroWindow::OnManagerClick(const std::string& name) {
     ImportMacro();
   else if (name == names::kStartRecord)
     editor_.StartStopFromButton();
-  else if (name == names::kDelayOnOff) {
-    bool on = main_->IsChecked(names::kDelayOnOff);
-    setOptions(on, on && (w.recordingOptions & FunctionRecord::kUseFixedDelay));
-  } else if (name == names::kDelayOn)
-    setOptions(true, false);
-  else if (name == names::kDelayOff)
-    setOptions(false, false);
-  else if (name == names::kDelayOnFixed)
-    setOptions(true, true);
   else if (name == names::kRecordAfter || name == names::kRecordBefore) {
     bool after = main_->IsChecked(names::kRecordAfter);
     w.recordingOptions = std::uint8_t((w.recordingOptions & ~FunctionRecord::kRecordAfter) |
@@ -240,13 +226,6 @@ void MacroWindow::OnManagerClick(const std::string& name) {
 }
 
 void MacroWindow::OnInsertClick(skin::TSkin& skin, const std::string& name) {
-  FunctionRecord& o = editor_.InsertOptions();
-  auto setOptions = [&](bool delays, bool fixed) {
-    o.recordingOptions =
-        std::uint8_t((o.recordingOptions & ~0x03) | (delays ? FunctionRecord::kRecordDelays : 0) |
-                     (fixed ? FunctionRecord::kUseFixedDelay : 0));
-    LoadOptionStates();
-  };
   if (name == popup::kOk)
     CloseInsertPopup(true);
   else if (name == popup::kCancel || name == popup::kExit)
@@ -255,16 +234,31 @@ void MacroWindow::OnInsertClick(skin::TSkin& skin, const std::string& name) {
     editor_.InsertStartStop();
   else if (name == names::kInsertModeSelect)
     ShowInsertMenu(skin);
-  else if (name == names::kDelayOnOff) {
-    bool on = skin.IsChecked(names::kDelayOnOff);
-    setOptions(on, on && (o.recordingOptions & FunctionRecord::kUseFixedDelay));
-  } else if (name == names::kDelayOn)
-    setOptions(true, false);
-  else if (name == names::kDelayOff)
-    setOptions(false, false);
-  else if (name == names::kDelayOnFixed)
-    setOptions(true, true);
+  else
+    ChooseDelayOption(skin, name, editor_.InsertOptions());
   RefreshStates();
+}
+
+// The delay choices of the manager and of the insert pop-up: recorded delays on or off, and a
+// fixed delay instead of the recorded ones. False when `name` is not one of them.
+bool MacroWindow::ChooseDelayOption(skin::TSkin& skin, const std::string& name,
+                                    FunctionRecord& record) {
+  bool delays = false, fixed = false;
+  if (name == names::kDelayOnOff) {
+    delays = skin.IsChecked(names::kDelayOnOff);
+    fixed = delays && (record.recordingOptions & FunctionRecord::kUseFixedDelay);
+  } else if (name == names::kDelayOn) {
+    delays = true;
+  } else if (name == names::kDelayOnFixed) {
+    delays = fixed = true;
+  } else if (name != names::kDelayOff) {
+    return false;
+  }
+  record.recordingOptions = std::uint8_t((record.recordingOptions & ~0x03) |
+                                         (delays ? FunctionRecord::kRecordDelays : 0) |
+                                         (fixed ? FunctionRecord::kUseFixedDelay : 0));
+  LoadOptionStates();
+  return true;
 }
 
 void MacroWindow::SetRepeatFlags(int which) {

@@ -4,42 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "common/bytes.h"
 #include "skin/skin.h"
+#include "tests/skin/skin_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace test_skin {
-
-// A 24-bit bottom-up bitmap file of one colour.
-inline std::string SolidBmp(int w, int h, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  const std::uint32_t stride = (std::uint32_t(w) * 3 + 3) & ~3u;
-  std::string file(54 + stride * std::uint32_t(h), '\0');
-  auto* p = reinterpret_cast<std::uint8_t*>(file.data());
-  p[0] = 'B';
-  p[1] = 'M';
-  bytes::PutU32(p + 2, std::uint32_t(file.size()));
-  bytes::PutU32(p + 10, 54);
-  bytes::PutU32(p + 14, 40);
-  bytes::PutU32(p + 18, std::uint32_t(w));
-  bytes::PutU32(p + 22, std::uint32_t(h));
-  bytes::PutU16(p + 26, 1);
-  bytes::PutU16(p + 28, 24);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      std::uint8_t* px = p + 54 + std::size_t(y) * stride + std::size_t(x) * 3;
-      px[0] = blue, px[1] = green, px[2] = red;
-    }
-  return file;
-}
 
 // Writes `file` into `folder`: every name gets a 40 x 20 control, ten to a row.
 inline void WriteSkin(const std::filesystem::path& folder, const std::string& file,
                       const std::vector<std::string>& names) {
   const int rows = int(names.size() + 9) / 10;
   const int w = 10 * 44 + 4, h = rows * 24 + 4;
-  TempDir::Write(folder / (file + ".normal.bmp"), SolidBmp(w, h, 30, 30, 40));
-  TempDir::Write(folder / (file + ".over.bmp"), SolidBmp(w, h, 60, 60, 70));
-  TempDir::Write(folder / (file + ".down.bmp"), SolidBmp(w, h, 200, 30, 40));
+  using skin::test::Bmp24;
+  using skin::test::Solid;
+  TempDir::Write(folder / (file + ".normal.bmp"), Bmp24(Solid(w, h, skin::Rgb(30, 30, 40))));
+  TempDir::Write(folder / (file + ".over.bmp"), Bmp24(Solid(w, h, skin::Rgb(60, 60, 70))));
+  TempDir::Write(folder / (file + ".down.bmp"), Bmp24(Solid(w, h, skin::Rgb(200, 30, 40))));
   std::string ini = "[SCREEN]\nNormal=" + file + ".normal.bmp\nOver=" + file + ".over.bmp\nDown=" +
                     file + ".down.bmp\n[BUTTONPOS]\n";
   for (std::size_t i = 0; i < names.size(); ++i)

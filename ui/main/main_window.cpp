@@ -314,18 +314,7 @@ void TForm1::RefreshTexts() {
     s.SetCaption(ms::kLanguage, Text(mt::kOwnLanguageName));
     s.SetCaption(ms::kProfileManagement, Text(mt::kProfileManagement));
     s.SetCaption(ms::kProfileManagement1, Text(mt::kProfileManagement));
-    if (device::TClassDevice* dev = CurrentDevice()) {
-      device::FunctionPageTable table{};
-      const int own = dev->FunctionPages(table);
-      for (int i = 0; i < 5; ++i) {
-        std::u16string caption;
-        if (i < own)
-          caption = Text(dev->FunctionPageTab(i));
-        else if (i == own && dev->JoinsLightSync())
-          caption = Text(mt::kSynchronize);
-        s.SetCaption(Tab(i + 1), caption);
-      }
-    }
+    if (device::TClassDevice* dev = CurrentDevice()) SetTabCaptions(*dev);
     if (devices_)
       s.SetCaption(ms::kSwVersion, (devices_->DemoMode() ? u"DEMO-SW" : u"SW") +
                                        std::u16string(u": ") + devices_->ProgramVersion());
@@ -531,15 +520,23 @@ void TForm1::RebuildFunctionPageBar() {
       s.SetVisible(tab->name, true);
     }
   }
+  SetTabCaptions(*dev);
+  s.RedrawAll();
+}
+
+// The device's own pages by their tab entries, then "Synchronize" when it joins the shared
+// lighting; tabs beyond those stay blank.
+void TForm1::SetTabCaptions(device::TClassDevice& dev) {
+  device::FunctionPageTable table{};
+  const int own = dev.FunctionPages(table);
   for (int i = 0; i < 5; ++i) {
     std::u16string caption;
     if (i < own)
-      caption = Text(dev->FunctionPageTab(i));
-    else if (i == own && dev->JoinsLightSync())
+      caption = Text(dev.FunctionPageTab(i));
+    else if (i == own && dev.JoinsLightSync())
       caption = Text(mt::kSynchronize);
-    s.SetCaption(Tab(i + 1), caption);
+    mainSkin_->SetCaption(Tab(i + 1), caption);
   }
-  s.RedrawAll();
 }
 
 void TForm1::SetPageCaption(int page) {

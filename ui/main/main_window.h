@@ -213,6 +213,7 @@ class TForm1 : public QWidget, public device::MainWindowPort, public app::Startu
   void WaitForButtonRelease();
   bool IsOwnProfileFile(const std::filesystem::path& path) const;
   void SetPageCaption(int page);
+  void SetTabCaptions(device::TClassDevice& dev);
   std::u16string Text(int entry) const;
 
   platform::Pump& pump_;
