@@ -29,7 +29,10 @@ namespace {
 std::string QuotedExec(const fs::path& program) {
   std::string out = "\"";
   for (char c : program.string()) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+    // Inside the quotes these four take a backslash, and the entry's string escaping doubles
+    // every backslash: "$" is written \\$ and "\" is written \\\\.
+    if (c == '"' || c == '`' || c == '$') out += "\\\\";
+    if (c == '\\') out += "\\\\\\";
     if (c == '%') out += '%';
     out += c;
   }

@@ -28,13 +28,14 @@ class AutostartTest : public ::testing::Test {
 TEST_F(AutostartTest, TheEntryStartsTheProgramHiddenAndGoesWhenTurnedOff) {
   EXPECT_EQ(app::AutostartEntryPath(), temp / "config" / "autostart" / "zentak.desktop");
   EXPECT_FALSE(app::AutostartEnabled());
-  ASSERT_TRUE(app::SetAutostart(true, "/opt/My \"Apps\"/100%/zentak"));
+  ASSERT_TRUE(app::SetAutostart(true, "/opt/My \"Apps\"/100%/a$b\\c/zentak"));
   EXPECT_TRUE(app::AutostartEnabled());
   EXPECT_EQ(Entry(),
             "[Desktop Entry]\n"
             "Type=Application\n"
             "Name=Zentak Gaming AP integration\n"
-            "Exec=\"/opt/My \\\"Apps\\\"/100%%/zentak\" Hide\n"
+            // Quoting escapes, then the string's backslashes doubled.
+            "Exec=\"/opt/My \\\\\"Apps\\\\\"/100%%/a\\\\$b\\\\\\\\c/zentak\" Hide\n"
             "Icon=zentak\n"
             "Terminal=false\n"
             "X-GNOME-Autostart-enabled=true\n");
