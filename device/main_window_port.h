@@ -157,8 +157,10 @@ class MainWindowPort {
   // The online update check found `count` updates (0: none): the update button shows it, and
   // the update window opens on its own once the window is shown and in front.
   virtual void SetUpdateCount(int count) {}
-  // A firmware update runs: the window keeps the update hint back.
+  // A firmware update runs: the window keeps the update hint back, and pages that refresh
+  // themselves wait.
   virtual void SetUpdatingFirmware(bool updating) {}
+  virtual bool UpdatingFirmware() const { return false; }
 
   // The interface font for the window, its skins and every device's pages.
   virtual void ApplyInterfaceFont(const std::string& fontName, int charset) {}

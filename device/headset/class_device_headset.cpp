@@ -266,9 +266,10 @@ void TClassDeviceHeadset::SetAudioTimer(bool on) {
 }
 
 bool TClassDeviceHeadset::AudioRefreshDue() const {
-  // Never in the middle of device work, a menu or a click, nor while the user holds a slider:
-  // the system's value would pull it from under the pointer.
+  // Never in the middle of device work (a firmware update included), a menu or a click, nor
+  // while the user holds a slider: the system's value would pull it from under the pointer.
   return !pump_.Terminating() && shownPage == 0 && !commandBusy && pageSkins[0] &&
+         !window_.UpdatingFirmware() &&
          window_.ShownDevice() == this && window_.IsMainWindowVisible() &&
          !window_.IsSkinMenuOpen() && pages_->AudioPageIdle();
 }

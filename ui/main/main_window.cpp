@@ -788,6 +788,9 @@ std::unique_ptr<device::PageSkin> TForm1::CreatePageSkin(const std::filesystem::
 
 void TForm1::HideNativeControls() {
   for (QWidget* w : findChildren<QWidget*>()) {
+    // Only the window's own controls: a pop-up parented to it (the profile manager, the update
+    // window) keeps its edits while a device comes or goes.
+    if (w->window() != this) continue;
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w) ||
         qobject_cast<QAbstractSpinBox*>(w) || dynamic_cast<ColourField*>(w) ||
         dynamic_cast<ColourSlider*>(w))
@@ -971,6 +974,11 @@ void TForm1::SetUpdateCount(int count) {
   }
 }
 
+// Set by the window's own firmware operations or by the device manager's updater.
+bool TForm1::UpdatingFirmware() const {
+  return updatingFirmware_ || (devices_ && devices_->UpdatingFirmware());
+}
+
 void TForm1::RestartUpdateHint() {
   StopUpdateHint();
   hintTimer_ = pump_.StartTimer(kUpdateHintMs, [this] { UpdateHintTick(); }, false);
@@ -984,7 +992,7 @@ void TForm1::StopUpdateHint() {
 void TForm1::UpdateHintTick() {
   if (pump_.Terminating() || !hintTimer_) return;
   hintTimer_ = 0;
-  const bool firmwareRuns = updatingFirmware_ || (devices_ && devices_->UpdatingFirmware());
+  const bool firmwareRuns = UpdatingFirmware();
   const bool loadedDevice = devices_ && devices_->AnyDevicePresent(true);
   if ((firmwareRuns || !IsMainWindowInForeground()) &&
       (!popUps_.update->IsShowing() || loadedDevice)) {

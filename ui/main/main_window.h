@@ -140,6 +140,7 @@ class TForm1 : public QWidget, public device::MainWindowPort, public app::Startu
   bool IsSkinMenuOpen() const override { return skinMenuOpen_; }
   void SetUpdateCount(int count) override;
   void SetUpdatingFirmware(bool updating) override { updatingFirmware_ = updating; }
+  bool UpdatingFirmware() const override;
   void ApplyInterfaceFont(const std::string& fontName, int charset) override;
   bool ChooseColor(skin::Colour& colour, std::uint8_t* option, std::uint32_t target) override;
   bool ExportProfileDialog(int profileIndex) override;

@@ -30,6 +30,8 @@ class HeadsetPageWindow : public page_test::PageMainWindow {
  public:
   using PageMainWindow::PageMainWindow;
   bool IsMainWindowVisible() const override { return visible; }
+  void SetUpdatingFirmware(bool updating) override { updatingFirmware = updating; }
+  bool UpdatingFirmware() const override { return updatingFirmware; }
   const device::TClassDevice* ShownDevice() const override { return shown; }
   // The colour window, when a test gives one; else the recorded answer.
   bool ChooseColor(skin::Colour& colour, std::uint8_t* option, std::uint32_t target) override {
@@ -37,7 +39,7 @@ class HeadsetPageWindow : public page_test::PageMainWindow {
     calls.push_back("ChooseColor " + std::to_string(target));
     return chooseColour(colour, option, target);
   }
-  bool visible = false;
+  bool visible = false, updatingFirmware = false;
   const device::TClassDevice* shown = nullptr;
   std::function<bool(skin::Colour&, std::uint8_t*, std::uint32_t)> chooseColour;
 };

@@ -99,10 +99,14 @@ TEST_F(HeadsetPagesTest, TheAudioPageFollowsTheSystemButNotUnderAHeldSliderNorWh
   audio.SetLeftRight(10, 66);
   RequestsDuring(350);
   EXPECT_EQ(left->sliderPosition, 80);
+  // Released, but a firmware update runs (of any device): the page waits.
+  Page(HeadsetPages::kAudioPage).MousePass(0, 0, false, true);
+  window.SetUpdatingFirmware(true);
+  EXPECT_EQ(RequestsDuring(500), 0u);
+  window.SetUpdatingFirmware(false);
 
   // Hidden in the tray (five seconds: fifty ticks of the refresh), or another page shown: no
   // requests at all.
-  Page(HeadsetPages::kAudioPage).MousePass(0, 0, false, true);
   window.visible = false;
   EXPECT_EQ(RequestsDuring(5000), 0u);
   window.visible = true;

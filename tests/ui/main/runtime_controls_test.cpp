@@ -1,6 +1,7 @@
 // The run-time controls the main window creates for the pages: their limit, the edits' key and
 // change rules, the colour-panel group, run-time menus and timers, and page skins in the page
 // area.
+#include <QDialog>
 #include <QLineEdit>
 
 #include "tests/ui/main/main_window_fixture.h"
@@ -32,6 +33,21 @@ TEST_F(RuntimeControlsTest, EachKindStopsAtTheLimitAndFreesItsPlaceWithTheContro
   EXPECT_EQ(window.Controls().Alive(RuntimeControlFactory::kEdit), device::kMaxRuntimeControls);
   edits.clear();
   EXPECT_EQ(window.Controls().Alive(RuntimeControlFactory::kEdit), 0);
+}
+
+TEST_F(RuntimeControlsTest, HidingNativeControlsLeavesThoseOfAPopUpWindow) {
+  std::unique_ptr<device::RuntimeEdit> edit;
+  ASSERT_TRUE(window.CreateRuntimeDigitEdit(edit, false, nullptr, {}, {}, 3));
+  window.show();
+  QLineEdit* own = static_cast<QtRuntimeEdit&>(*edit).Widget();
+  own->show();
+  QDialog popUp(&window);
+  auto* popUpEdit = new QLineEdit(&popUp);
+  popUp.show();
+  ASSERT_TRUE(own->isVisible() && popUpEdit->isVisible());
+  window.HideNativeControls();
+  EXPECT_FALSE(own->isVisible());
+  EXPECT_TRUE(popUpEdit->isVisible());
 }
 
 TEST_F(RuntimeControlsTest, DigitEditTakesDigitsOnlyAndReportsKeysAndChanges) {
