@@ -191,19 +191,19 @@ TEST_F(ColourWindowTest, AppendWithNineColoursAndNonePressedIsDisabled) {
 }
 
 TEST_F(ColourWindowTest, TypedChannelsClampAndNeverThrow) {
-  ColourRecord record = device::CustomColourRecord(0x000000, 0);
+  ColourRecord record = device::CustomColourRecord(0x302010, 0);
   Run(record, [&] {
     Type(0, "300");
     EXPECT_EQ(window.State().Colour() & 0xFF, 255u);
     EXPECT_EQ(Skin().FindButton("red")->sliderPosition, 255);
     EXPECT_EQ(window.ChannelEdit(0)->text(), "255");
     Type(1, "abc");  // refused by the edit: nothing changes
-    EXPECT_EQ(window.State().Colour() >> 8 & 0xFF, 0u);
+    EXPECT_EQ(window.State().Colour() >> 8 & 0xFF, 0x20u);
     window.ChannelEdit(2)->setText("");  // emptied: 0
     EXPECT_EQ(window.State().Colour() >> 16 & 0xFF, 0u);
     test_skin::Click(Skin(), popup::kOk);
   });
-  EXPECT_EQ(record.Colour(), 0x0000FFu);
+  EXPECT_EQ(record.Colour(), 0x0020FFu);
 }
 
 TEST_F(ColourWindowTest, SpecialSlotStandsForThePagesSpecialChoice) {

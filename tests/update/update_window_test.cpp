@@ -172,9 +172,15 @@ TEST_F(UpdateWindowTest, WithNothingOfferedTheProgressPageOpensTitledUpdateAndIt
     closeEnabled = Enabled(form->ProgressPage(), names::kClose);
     browseEnabled = Enabled(form->ProgressPage(), names::kBorwse);
     progressEnabled = Enabled(form->ProgressPage(), names::kProgressBar);
-    for (int i = 0; i < 4; ++i) {
-      pump.Sleep(i == 0 ? 250 : 500);
-      colours.push_back(form->ProgressPage()->FindButton(names::kCaptionHint)->contrastColour);
+    // The hint's colour as it changes, however late each tick comes on a loaded machine.
+    auto hint = [&] {
+      return form->ProgressPage()->FindButton(names::kCaptionHint)->contrastColour;
+    };
+    colours.push_back(hint());
+    for (int i = 0; i < 3; ++i) {
+      const skin::Colour last = colours.back();
+      pump.WaitFor([&] { return hint() != last; }, 5000);
+      colours.push_back(hint());
     }
     Click(form->ProgressPage(), names::kClose);
   });

@@ -133,7 +133,7 @@ void MessageBoxWindow::Place() {
   if (placeOn_ && placeOn_->isVisible()) {
     reference = placeOn_->window()->frameGeometry();
   } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    reference = screen->virtualGeometry();
+    reference = screen->availableGeometry();  // one monitor, not the middle of all of them
   }
   skin_->ApplyWindowShape({reference.left(), reference.top(), reference.left() + reference.width(),
                            reference.top() + reference.height()},
