@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QUrl>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "common/paths.h"
 #include "sim/update_server/demo_site.h"
@@ -62,6 +64,10 @@ UpdateLink::~UpdateLink() = default;
 
 void UpdateLink::StartCheck() {
   if (words_.simulate) {
+    // ZENTAK_SIMULATE_UPDATES=off leaves the emulated server out, so that a hidden "Simulate"
+    // stays hidden: its offers would bring the window up on their own.
+    const char* updates = std::getenv("ZENTAK_SIMULATE_UPDATES");
+    if (updates && std::string_view(updates) == "off") return;
     StartEmulatedServer();
   } else {
     const update::UpdateSettings settings = update::LoadUpdateSettings(words_.beta, words_.demo);

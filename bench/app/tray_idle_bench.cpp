@@ -67,6 +67,7 @@ void RunProgram(QProcess& process, const QStringList& words) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.remove("ZENTAK_RESOURCE_ROOT");  // bin/ is a portable installation
+  env.insert("ZENTAK_SIMULATE_UPDATES", "off");  // its offers would show the hidden window
   process.setProcessEnvironment(env);
   process.setStandardOutputFile(QProcess::nullDevice());
   process.setStandardErrorFile(QProcess::nullDevice());

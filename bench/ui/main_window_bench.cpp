@@ -38,7 +38,9 @@ pid_t Start(const std::string& display, const std::filesystem::path& data,
   std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "LANG=en_US.UTF-8",
                                   "ZENTAK_DATA_ROOT=" + (data / "data").string(),
                                   "XDG_RUNTIME_DIR=" + (data / "run").string(),
-                                  "HOME=" + data.string(), "PATH=/usr/bin:/bin"};
+                                  "HOME=" + data.string(), "PATH=/usr/bin:/bin",
+                                  // no update offers, which would show the hidden window
+                                  "ZENTAK_SIMULATE_UPDATES=off"};
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
