@@ -102,6 +102,7 @@ void DriverServer::OnFrame(FrameConnection& from, Frame&& frame) {
         return;
       }
       if (onRequest) onRequest(frame.b, frame.payload);
+      if (leavesUnanswered && leavesUnanswered(frame.b)) return;
       std::vector<DriverReply> replies;
       int status = core_.Handle(frame.b, frame.payload, replies);
       for (DriverReply& reply : replies) {

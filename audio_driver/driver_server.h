@@ -40,6 +40,9 @@ class DriverServer {
   std::function<void()> onQuit;
   // Sees every request before it is carried out (tests).
   std::function<void(std::uint32_t code, std::span<const std::uint8_t> payload)> onRequest;
+  // A request for which this answers true is never carried out nor answered, as by a driver that
+  // stopped (tests).
+  std::function<bool(std::uint32_t code)> leavesUnanswered;
 
  private:
   void Accept(std::unique_ptr<driver_link::FrameConnection> conn);

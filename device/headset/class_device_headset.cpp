@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kIdentificationTries = 100;
 constexpr platform::Tick kIdentificationPauseMs = 10;
+// The identification reads end after this time in all: a driver that stopped answering times
+// each read out, and a hundred of those would hold the device pass for minutes.
+constexpr platform::Tick kIdentificationLimitMs = 5000;
 constexpr platform::Tick kProfileWrittenPauseMs = 50;
 // The requests of the program's end wait no longer than this each: a driver that stopped
 // answering must not hold the exit up.
@@ -217,8 +220,10 @@ bool TClassDeviceHeadset::MatchesInterface(platform::HidDevice& hid) {
   if (!device::HasInputReportId(&hid, 0) || !device::HasOutputReportId(&hid, 0)) return false;
   // The driver must be linked and know this headset, and its light controller must answer.
   if (!link_.Connected() || !link_.WaitDriverKnowsDevice(hid)) return false;
+  const platform::Tick start = pump_.Now();
   for (int attempt = 0; attempt < kIdentificationTries; ++attempt) {
     if (pump_.Terminating() || !hid.IsPluggedIn()) return false;
+    if (platform::Elapsed(start, pump_.Now()) >= kIdentificationLimitMs) return false;
     std::uint8_t ident[2] = {};
     if (ReadLightCommand(kLightIdent, ident, false) && bytes::GetU16(ident) == identification_)
       return true;

@@ -125,6 +125,24 @@ TEST_F(HeadsetClassTest, APassNestedInTheIdentificationWaitAndTheOuterPassAgree)
   EXPECT_TRUE(headset->IsUsable());
 }
 
+TEST_F(HeadsetClassTest, ADriverThatStopsAnsweringHoldsTheIdentificationOnlyWithinItsLimit) {
+  StartDriver();
+  CreateHeadset();
+  link.SetRequestTimeout(200);
+  int reads = 0;
+  server.leavesUnanswered = [&](std::uint32_t code) {
+    if (code == 4) ++reads;  // the light reads
+    return code == 4;
+  };
+  emulated.Plug();
+  pump.ProcessMessages();
+  EXPECT_EQ(headset->PollInterface(), 0);
+  EXPECT_FALSE(headset->IsUsable());
+  // Each unanswered read times out; without a limit all hundred tries would be made one by one.
+  EXPECT_GT(reads, 0);
+  EXPECT_LT(reads, 100);
+}
+
 TEST_F(HeadsetClassTest, AWrongIdentificationValueIsNotOurHeadset) {
   LinkSandbox::WriteFile(sandbox.Root() / "data" / "headset_config.ini",
                          "[Setting]\nVID=1209\nPID=5A50\nActiveProfile=0\nLightCtrlId=1111\n");
