@@ -3,6 +3,7 @@
 // controller, answering the program's requests over the link. Started with the word "Destroy"
 // it ends the running driver instead.
 #include <QCoreApplication>
+#include <QFileSystemWatcher>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -86,12 +87,12 @@ int main(int argc, char** argv) {
   };
   platform::WatchTerminationSignals([&] { app.quit(); });
   server.Announce();
-  // Nobody can reach a driver whose socket is gone: end then instead of lingering.
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
+  // Nobody can reach a driver whose socket is gone: end then instead of lingering. The folder is
+  // watched through inotify, so an idle driver never wakes up to look.
+  QFileSystemWatcher watch({QString::fromStdString(runtimeDir->string())});
+  QObject::connect(&watch, &QFileSystemWatcher::directoryChanged, [&] {
     if (!server.StillReachable()) app.quit();
   });
-  watch.start(1000);
   int result = app.exec();
   // Our filter sinks go with us: the user's sound is back on the headset's own sink.
   effects.reset();

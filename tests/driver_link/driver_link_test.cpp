@@ -311,4 +311,12 @@ TEST_F(DriverLinkTest, ADriverWhoseSocketIsGoneEnds) {
   EXPECT_TRUE(sandbox.Driver().waitForFinished(5000));
 }
 
+// As at the end of a session, when the whole runtime folder goes.
+TEST_F(DriverLinkTest, ADriverWhoseRuntimeFolderIsGoneEnds) {
+  ASSERT_TRUE(sandbox.StartDriver());
+  ASSERT_TRUE(sandbox.WaitDriverListening());
+  std::filesystem::remove_all(sandbox.RuntimeDir());
+  EXPECT_TRUE(sandbox.Driver().waitForFinished(5000));
+}
+
 }  // namespace
