@@ -88,8 +88,10 @@ void BM_ProgramInTheTray(benchmark::State& state) {
   RunProgram(program, {"Hide", "Simulate"});
   const fs::path headsetProfile = sandbox.Root() / "data" / "config" / "Default1.HSET";
   qint64 driver = 0;
-  if (!Eventually([&] { return fs::exists(headsetProfile); }, 20000) ||
-      !(driver = FindDriver(sandbox.Root() / "data"))) {
+  // The headset's pages write its profile files before the driver runs: wait for both.
+  if (!Eventually([&] {
+        return fs::exists(headsetProfile) && (driver = FindDriver(sandbox.Root() / "data")) != 0;
+      }, 20000)) {
     state.SkipWithError("the program did not attach the emulated headset");
     return;
   }
