@@ -90,9 +90,11 @@ int main(int argc, char** argv) {
   // Nobody can reach a driver whose socket is gone: end then instead of lingering. The folder is
   // watched through inotify, so an idle driver never wakes up to look.
   QFileSystemWatcher watch({QString::fromStdString(runtimeDir->string())});
-  QObject::connect(&watch, &QFileSystemWatcher::directoryChanged, [&] {
+  const auto endWhenUnreachable = [&] {
     if (!server.StillReachable()) app.quit();
-  });
+  };
+  QObject::connect(&watch, &QFileSystemWatcher::directoryChanged, endWhenUnreachable);
+  QTimer::singleShot(0, &app, endWhenUnreachable);  // gone before the watch began
   int result = app.exec();
   // Our filter sinks go with us: the user's sound is back on the headset's own sink.
   effects.reset();
