@@ -166,12 +166,15 @@ TEST_F(SkinToolTest, RenderTakesEachControlFromTheStatePicture) {
   // Inside the OK button the render is the pressed picture; between controls it stays "Normal".
   std::string text;
   ReadWholeFile(request.iniFile, text, 1u << 20);
+  int checked = 0;
   for (const auto& b : skin::ParseSkinIni(text).buttons) {
     if (b.name != "BUTTON_OK") continue;
     const QPoint centre(b.rect.left + b.rect.Width() / 2, b.rect.top + 4);
     EXPECT_EQ(down->pixel(centre), pressed.pixel(centre));
     EXPECT_NE(down->pixel(centre), normal->pixel(centre));
+    ++checked;
   }
+  EXPECT_EQ(checked, 1) << "the message box skin has no BUTTON_OK";
   request.iniFile = set_ / "skin_nothing.ini";
   EXPECT_FALSE(RenderSkin(request));
 }
