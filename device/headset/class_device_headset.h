@@ -12,6 +12,7 @@
 #include "device/headset/headset_profile.h"
 #include "device/headset/headset_pages_port.h"
 #include "device/headset/headset_profile_store.h"
+#include "skin/control_names.h"
 
 namespace driver_link {
 class DriverLink;
@@ -105,7 +106,7 @@ class TClassDeviceHeadset : public device::TClassDevice,
   std::string FirmwareFileDescription() const override { return "Audio Device Light Ctrl FW file"; }
   void RefreshSecondaryVersion() override;
   void DeleteDataFiles() override;
-  std::string DeviceImageFile() const override { return "headset_image.jpg"; }
+  std::string DeviceImageFile() const override { return skin_names::device_image::kHeadset; }
   int DisplayNameTextIndex() const override { return 261; }
   int LightSyncKindMask() const override { return 8; }
   std::uint16_t MinFirmwareVersion() const override { return 0x0001; }

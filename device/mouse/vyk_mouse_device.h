@@ -18,6 +18,7 @@
 #include "device/mouse/mouse_profile_store.h"
 #include "device/mouse/mouse_protocol.h"
 #include "platform/pointer/pointer_settings.h"
+#include "skin/control_names.h"
 
 namespace mouse {
 
@@ -116,7 +117,7 @@ class TClassDeviceVykMouse : public device::TClassDevice {
   bool HasSmartKeyMenu() const override { return true; }
   std::string FirmwareFileDescription() const override { return "VYK FW file"; }
   void DeleteDataFiles() override;
-  std::string DeviceImageFile() const override { return "vyk_mouse_image.jpg"; }
+  std::string DeviceImageFile() const override { return skin_names::device_image::kMouse; }
   int DisplayNameTextIndex() const override { return 127; }  // "GAMING MOUSE"
   int LightSyncKindMask() const override { return 2; }
   std::uint16_t MinFirmwareVersion() const override { return 0x0001; }
