@@ -9,6 +9,10 @@ LanguageLookup& Lookup() {
   static LanguageLookup lookup;
   return lookup;
 }
+std::function<int()>& CodeLookup() {
+  static std::function<int()> lookup;
+  return lookup;
+}
 }  // namespace
 
 std::u16string LanguageText(int index) {
@@ -17,5 +21,12 @@ std::u16string LanguageText(int index) {
 }
 
 void SetLanguageLookup(LanguageLookup lookup) { Lookup() = std::move(lookup); }
+
+int LanguageCode() {
+  const std::function<int()>& lookup = CodeLookup();
+  return lookup ? lookup() : 0;
+}
+
+void SetLanguageCodeLookup(std::function<int()> lookup) { CodeLookup() = std::move(lookup); }
 
 }  // namespace device

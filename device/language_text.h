@@ -12,4 +12,10 @@ std::u16string LanguageText(int index);
 // Installs the lookup of the current table (none restores the empty answer).
 void SetLanguageLookup(LanguageLookup lookup);
 
+// The language code of the current table (0 English, 1 French, 2 Simplified and 3 Traditional
+// Chinese, 5 Japanese, 6 German), for the few messages the tables have no entry for; 0 until
+// the tables install their lookup.
+int LanguageCode();
+void SetLanguageCodeLookup(std::function<int()> lookup);
+
 }  // namespace device

@@ -288,7 +288,7 @@ void MacroWindow::NewEntry() {
   } else {
     index = library_.Add(free ? name : u"");
     if (index < 0) {
-      Message(texts::kLibraryFull);
+      Message(texts::LibraryFullText());
       return;
     }
   }
@@ -330,7 +330,7 @@ void MacroWindow::ExportMacro() {
 
 void MacroWindow::ImportMacro() {
   if (!library_.CanImport()) {
-    Message(texts::kLibraryFull);
+    Message(texts::LibraryFullText());
     return;
   }
   std::filesystem::path path;
@@ -350,7 +350,7 @@ void MacroWindow::ImportMacro() {
   int index = library_.Import(path);
   if (index < 0) {
     // A damaged or foreign file changes nothing, and the user hears so.
-    Message(texts::kImportFailed);
+    Message(texts::ImportFailedText());
     return;
   }
   editor_.SelectEntry(index);

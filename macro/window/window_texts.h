@@ -71,11 +71,46 @@ inline constexpr char16_t kAlt[] = u"ALT";
 inline constexpr char16_t kWin[] = u"WIN";
 inline constexpr char kMacroFilterName[] = "Macro";
 inline constexpr char kMacroExtension[] = ".macro";
-// Messages for failures the user must hear about; the tables carry no wording for them.
-inline constexpr char16_t kImportFailed[] =
-    u"The file is not a macro of this program or it is damaged. Nothing was imported.";
-inline constexpr char16_t kLibraryFull[] =
-    u"The macro library holds 100 macros. Delete one before you add another.";
+// Messages for failures the user must hear about: the tables carry no wording for them, so each
+// comes here in the six languages, chosen by the current table's language code (0 English,
+// 1 French, 2 Simplified and 3 Traditional Chinese, 5 Japanese, 6 German).
+inline std::u16string ImportFailedText() {
+  switch (device::LanguageCode()) {
+    case 1:
+      return u"Ce fichier n'est pas une macro de ce programme ou il est endommagé. "
+             u"Rien n'a été importé.";
+    case 2:
+      return u"该文件不是本程序的宏或已损坏。未导入任何内容。";
+    case 3:
+      return u"該檔案不是本程式的巨集或已損壞。未匯入任何內容。";
+    case 5:
+      return u"このファイルは本プログラムのマクロではないか、破損しています。"
+             u"何もインポートされませんでした。";
+    case 6:
+      return u"Die Datei ist kein Makro dieses Programms oder beschädigt. "
+             u"Es wurde nichts importiert.";
+    default:
+      return u"The file is not a macro of this program or it is damaged. Nothing was imported.";
+  }
+}
+inline std::u16string LibraryFullText() {
+  switch (device::LanguageCode()) {
+    case 1:
+      return u"La bibliothèque contient 100 macros. Supprimez-en une avant d'en ajouter une autre.";
+    case 2:
+      return u"宏库已有 100 个宏。请先删除一个再添加。";
+    case 3:
+      return u"巨集庫已有 100 個巨集。請先刪除一個再新增。";
+    case 5:
+      return u"マクロライブラリには 100 個のマクロがあります。"
+             u"追加する前に 1 つ削除してください。";
+    case 6:
+      return u"Die Makrobibliothek enthält 100 Makros. "
+             u"Löschen Sie eines, bevor Sie ein weiteres hinzufügen.";
+    default:
+      return u"The macro library holds 100 macros. Delete one before you add another.";
+  }
+}
 
 namespace detail {
 // The English entries this window uses, for a program that runs without its language tables.

@@ -58,12 +58,16 @@ LanguageTables::LanguageTables(const std::filesystem::path& folder, FontDatabase
 }
 
 LanguageTables::~LanguageTables() {
-  if (installedLookup_) device::SetLanguageLookup(nullptr);
+  if (installedLookup_) {
+    device::SetLanguageLookup(nullptr);
+    device::SetLanguageCodeLookup(nullptr);
+  }
   ApplyLanguageFont(true);
 }
 
 void LanguageTables::InstallAsLanguageText() {
   device::SetLanguageLookup([this](int index) { return LanguageText(index); });
+  device::SetLanguageCodeLookup([this] { return Current().code; });
   installedLookup_ = true;
 }
 

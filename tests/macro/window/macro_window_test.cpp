@@ -13,6 +13,7 @@
 #include <QTest>
 #include <cstring>
 
+#include "device/language_text.h"
 #include "macro/macro_files.h"
 #include "macro/window/event_list_view.h"
 #include "platform/sim_pump.h"
@@ -419,6 +420,12 @@ TEST_F(MacroWindowTest, DamagedImportChangesNothingAndSaysSo) {
   EXPECT_EQ(window.Library().Count(), 1);
   ASSERT_EQ(port.calls.size(), 1u);
   EXPECT_NE(port.calls[0].find("Nothing was imported"), std::string::npos);
+  // The tables have no entry for it: the message comes in the table's language all the same.
+  device::SetLanguageCodeLookup([] { return 6; });  // German
+  Click(window.MainSkin(), names::kImportMacro);
+  device::SetLanguageCodeLookup(nullptr);
+  ASSERT_EQ(port.calls.size(), 2u);
+  EXPECT_NE(port.calls[1].find("Es wurde nichts importiert."), std::string::npos);
 }
 
 TEST_F(MacroWindowTest, FullLibraryRefusesANewEntryWithAMessage) {

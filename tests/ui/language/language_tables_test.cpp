@@ -100,8 +100,10 @@ TEST_F(LanguageTablesTest, TheDeviceFrameworkReadsTheCurrentTableWhileTheTablesL
     ASSERT_TRUE(tables->SelectLanguage(kLanguageGerman));
     EXPECT_EQ(device::LanguageText(127), u"GAMING-MAUS");
     EXPECT_EQ(device::LanguageText(325), u"");
+    EXPECT_EQ(device::LanguageCode(), kLanguageGerman);
   }
   EXPECT_EQ(device::LanguageText(127), u"");
+  EXPECT_EQ(device::LanguageCode(), 0);
 }
 
 TEST_F(LanguageTablesTest, ChoosingTheCurrentLanguageChangesNothing) {
