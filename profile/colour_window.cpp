@@ -344,9 +344,8 @@ void ColourWindow::ReleaseRun() {
     const bool wasActive = window_->isActiveWindow();
     window_->hide();
     delete window_;  // also its edits and the colour field
-    // The owner takes the keyboard and clicks back, as after any modal pop-up; without a window
-    // manager nobody else would give it back.
-    if (wasActive && owner_ && owner_->isVisible()) owner_->window()->activateWindow();
+    // The owner takes the keyboard and clicks back, as after any modal pop-up.
+    if (wasActive && owner_) skin::GiveActivationBack(owner_->window());
   }
   window_ = nullptr;
   field_ = nullptr;

@@ -128,9 +128,7 @@ int ProfileManagerWindow::Run(const std::filesystem::path& skinFolder, ProfileMa
   const int result = exec() == kOk ? kOk : kCancel;
   qApp->removeEventFilter(this);
   host_->SetWatcherActive(true, false);
-  // Without a window manager nobody hands the activation back, and the main window's skin
-  // ignores clicks while it is not the active window.
-  if (QWidget* owner = parentWidget(); owner && owner->isVisible()) owner->activateWindow();
+  skin::GiveActivationBack(parentWidget());
 
   if (result == kOk) record = state_;
   nameEdit_->hide();
@@ -271,19 +269,13 @@ void ProfileManagerWindow::OnClick(skin::TSkin&, skin::TSkinButton& button) {
       Import();
     else
       host_->ExportProfile(state_.Selected());
-    return TakeBackActivation();
+    return skin::GiveActivationBack(this);  // after the file dialog
   }
   for (const char* ok : {popup::kOk, popup::kAltOkUpper, popup::kAltOk})
     if (name == ok) return done(kOk);
   for (const char* cancel :
        {popup::kCancel, popup::kAltCancel, popup::kAltCancle, popup::kAltExit, popup::kExit})
     if (name == cancel) return done(kCancel);
-}
-
-// A file dialog that closes leaves no window active when no window manager hands the activation
-// back, and the skin takes clicks only in the active window.
-void ProfileManagerWindow::TakeBackActivation() {
-  if (isVisible()) activateWindow();
 }
 
 void ProfileManagerWindow::Browse() {

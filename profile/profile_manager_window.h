@@ -77,7 +77,6 @@ class ProfileManagerWindow : public QDialog {
   void RestoreName();
   void RestorePath();
   void Browse();
-  void TakeBackActivation();
   void Import();
   // A click in the window outside the edits: left stores, right restores each edit not clicked.
   void ClickOutsideEdits(QObject* target, bool left);

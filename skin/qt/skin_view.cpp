@@ -174,4 +174,8 @@ std::unique_ptr<TSkin> CreateSkin(const std::filesystem::path& skinFolder,
   return skin;
 }
 
+void GiveActivationBack(QWidget* window) {
+  if (window && window->isVisible()) window->activateWindow();
+}
+
 }  // namespace skin

@@ -75,4 +75,9 @@ std::unique_ptr<TSkin> CreateSkin(const std::filesystem::path& skinFolder,
                                   ClickHandler onClick, int imageLeft, int imageTop,
                                   platform::Pump* pump, TextRenderer* text = nullptr);
 
+// Makes `window` the active window again when it is on the screen, after a pop-up or dialog of
+// it closed: without a window manager nobody else does, and a skin takes clicks only in the
+// active window.
+void GiveActivationBack(QWidget* window);
+
 }  // namespace skin

@@ -2,22 +2,25 @@
 // The built program run as a user runs it, on a private X server ("Simulate" plugs the emulated
 // devices), with its own data, runtime and home folders; ended by SIGTERM with the object, which
 // takes the audio driver it started down with it.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/spawned_process.h"
 #include "tests/support/temp_dir.h"
 
-class ScreenProgram {
+class ScreenProgram : public SpawnedProcess {
  public:
   // `extraEnvironment` adds to the program's surroundings ("NAME=value").
   ScreenProgram(const std::filesystem::path& exe, const std::string& display,
-                const TempDir& folders, std::vector<std::string> extraEnvironment = {}) {
+                const TempDir& folders, std::vector<std::string> extraEnvironment = {})
+      : SpawnedProcess({exe.string(), "Simulate"},
+                       Surroundings(display, folders, std::move(extraEnvironment))) {}
+
+ private:
+  static std::vector<std::string> Surroundings(const std::string& display, const TempDir& folders,
+                                               std::vector<std::string> extraEnvironment) {
     std::filesystem::create_directories(folders / "run");
     std::filesystem::permissions(folders / "run", std::filesystem::perms::owner_all);
     std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "LANG=en_US.UTF-8",
@@ -28,30 +31,6 @@ class ScreenProgram {
     for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
       if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string path = exe.string(), word = "Simulate";
-    char* argv[] = {path.data(), word.data(), nullptr};
-    if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) pid_ = 0;
+    return env;
   }
-  ~ScreenProgram() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  ScreenProgram(const ScreenProgram&) = delete;
-  ScreenProgram& operator=(const ScreenProgram&) = delete;
-
-  bool Started() const { return pid_ > 0; }
-  // Ends the program with `signal` (SIGKILL: as a crash) and waits for it.
-  void Kill(int signal) {
-    if (pid_ <= 0) return;
-    kill(pid_, signal);
-    waitpid(pid_, nullptr, 0);
-    pid_ = 0;
-  }
-
- private:
-  pid_t pid_ = 0;
 };

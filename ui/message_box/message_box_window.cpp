@@ -106,9 +106,7 @@ int MessageBoxWindow::ShowMessage(const std::filesystem::path& skinFolder,
   while (result_ == 0 && !pump_.Terminating())
     pump_.WaitFor([this] { return result_ != 0; }, std::numeric_limits<platform::Tick>::max() / 2);
   hide();
-  // The window the box came from takes the clicks back: without a window manager nobody else
-  // would activate it again, and skins take clicks only in the active window.
-  if (wasActive && wasActive->isVisible()) wasActive->activateWindow();
+  skin::GiveActivationBack(wasActive);  // the window the box came from
   skin_.reset();
   return result_ == 0 ? kCancel : result_;
 }

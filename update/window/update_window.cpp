@@ -109,9 +109,7 @@ int TFormUpdate::Run(bool automatic) {
   window_.SetWatcherActive(false, false);
   const int result = exec() == kOk ? kOk : kCancel;
   window_.SetWatcherActive(true, false);
-  // The main window takes the keyboard and the clicks back, also where no window manager
-  // returns the focus to it.
-  if (parentWidget() && parentWidget()->isVisible()) parentWidget()->activateWindow();
+  skin::GiveActivationBack(parentWidget());  // the main window
   StopBlink();
   update_.SetView(nullptr);
   fileField_->hide();
@@ -277,9 +275,7 @@ void TFormUpdate::TickRow(int row) {
 void TFormUpdate::UpdateClick() {
   if (update_.CountOfTickedUpdates() == 0) return;
   if (update_.NewerInstallerAvailable() && !update_.InstallerUnticked()) {
-    const int answer = window_.MessageBox(u"", UpdateText(kInstallQuestionText), u"");
-    activateWindow();  // back from the question
-    if (answer != kOk) return;
+    if (window_.MessageBox(u"", UpdateText(kInstallQuestionText), u"") != kOk) return;
   }
   update_.DownloadProcedure({}, false);
 }

@@ -4,9 +4,6 @@
 // manager switches the mouse when it opens a window. The screenshots land in the build's
 // tests/screens folder for a person to look at.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "tests/ui/main/program_screen_fixture.h"
 
@@ -21,30 +18,6 @@ constexpr int kMouseName = 127;    // language entry of the mouse's display name
 constexpr int kHeadsetName = 261;  // and of the headset's
 // An X client from the Debian packages the project installs; its canonical path is itself.
 constexpr char kBoundProgram[] = "/usr/bin/xmessage";
-
-// An X client on the private server, ended with the object.
-class XClient {
- public:
-  XClient(const std::string& display, std::vector<std::string> argv) {
-    std::string env = "DISPLAY=" + display;
-    char* envp[] = {env.data(), nullptr};
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), envp) != 0) pid_ = 0;
-  }
-  ~XClient() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  XClient(const XClient&) = delete;
-  XClient& operator=(const XClient&) = delete;
-  bool Started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = 0;
-};
 
 TEST_F(ProgramScreenTest, SimulateShowsTheMouseThenTheHeadsetThenGermanCaptions) {
   Session session;
@@ -160,8 +133,9 @@ TEST_F(ProgramScreenTest, AProgramBoundInTheProfileManagerSwitchesTheMouseWhenIt
   ASSERT_NE(first, third) << "the profile selector shows no difference between profiles 1 and 3";
 
   {
-    XClient client(session.server.Display(),
-                   {kBoundProgram, "-geometry", "+20+700", "a bound program"});
+    // An X client on the private server, ended with the block.
+    SpawnedProcess client({kBoundProgram, "-geometry", "+20+700", "a bound program"},
+                          {"DISPLAY=" + session.server.Display()});
     ASSERT_TRUE(client.Started());
     ASSERT_TRUE(x.WaitForWindow("xmessage", 5000)) << "xmessage showed no window";
     XSession::Pause(1000);
