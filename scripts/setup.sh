@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libpulse-dev pulseaudio pulseaudio-utils swh-plugins
+  dbus-daemon
   xvfb xauth x11-utils desktop-file-utils appstream
   fonts-noto-core fonts-noto-cjk
 )
