@@ -1,5 +1,6 @@
 // The device pass run on every arrival or removal of a HID interface: every device object polls
 // for its interface, then selection, tray, window and the pages that depend on presence follow.
+// After the system's sleep the attached devices check their state.
 #include "app/device_manager.h"
 
 namespace app {
@@ -62,6 +63,13 @@ void DeviceManager::HidCtrlDeviceChange(ChangeSender sender) {
     window_.RecheckFirmwareOffer();
     if (window_.IsSyncPageShown()) window_.RefreshSyncKinds(PresentKindMask(), true);
   }
+}
+
+void DeviceManager::SystemResumed() {
+  if (!Handling() || updatingFirmware_) return;
+  for (int i = 0; i < deviceCount_; ++i)
+    if (device::TClassDevice* device = DeviceAt(i); device && device->IsUsable())
+      device->OnResumed();
 }
 
 }  // namespace app

@@ -64,6 +64,9 @@ class DeviceManager {
   void SendTickReports(int index);
 
   void HidCtrlDeviceChange(ChangeSender sender);
+  // The system woke from sleep: every attached device checks what it holds (not during a
+  // firmware update, whose own steps re-attach the device).
+  void SystemResumed();
   void HidCtrlDeviceData(platform::HidDevice& hid, std::uint8_t reportId, const std::uint8_t* data,
                          std::size_t size);
 

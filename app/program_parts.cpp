@@ -43,6 +43,7 @@ ProgramParts::ProgramParts(const CommandLine& words)
               }),
       windows(platform::X11WindowWatcher::Open()),
       watcher(program.Devices(), window, pump, windows.get()),
+      sleepWatch([this] { program.Devices().SystemResumed(); }),
       messageBox(pump, &window),
       languageLink(languages, window, messageBox.Window(),
                    [this](int code) { program.ChangeLanguage(code); }),

@@ -14,6 +14,7 @@
 #include "driver_link/driver_link.h"
 #include "macro/window/macro_window.h"
 #include "platform/qt_pump.h"
+#include "platform/sleep/logind_sleep_watch.h"
 #include "platform/window_watch/x11_window_watcher.h"
 #include "ui/language/language_tables.h"
 #include "ui/language/font_database.h"
@@ -50,6 +51,8 @@ class ProgramParts {
   // Profiles follow the programs bound to them wherever an X server shows their windows.
   std::unique_ptr<platform::X11WindowWatcher> windows;
   ProgramWatcher watcher;
+  // Devices that kept their place on the bus through a sleep are checked after the wake-up.
+  platform::LogindSleepWatch sleepWatch;
   // The windows the main window opens.
   MessageBoxLink messageBox;
   LanguageLink languageLink;

@@ -135,6 +135,9 @@ class TClassDevice {
   virtual std::string FirmwareFileMask() const = 0;
   virtual std::string FirmwareFilePattern() const = 0;
   virtual int BootLoaderParameter() const = 0;
+  // Beyond the fixed slots: the system woke from sleep while the device stayed plugged in (it
+  // may have lost power meanwhile). A class that keeps settings in the device checks them here.
+  virtual void OnResumed() {}
 
   // ---- Attach and detach ----
   // -1: lost its interface and found no other; 1: attached now, or virtual; 0: nothing changed.

@@ -1,5 +1,7 @@
 #include "device/mouse/vyk_mouse_device.h"
 
+#include <cstring>
+
 #include "common/bytes.h"
 #include "device/hid_interface.h"
 #include "device/mouse/profile_defaults.h"
@@ -68,13 +70,44 @@ bool TClassDeviceVykMouse::MatchesInterface(platform::HidDevice& hid) {
 }
 
 void TClassDeviceVykMouse::OnAttached() {
-  // What the mouse holds is taken over when it is sound; otherwise the host's active profile (the
-  // one "ActiveProfile" names, whatever the selector shows) replaces it, and only the parts that
-  // differ from what was read are written. A firmware outside the supported range is only read.
-  if (ReadDeviceProfile() && firmwareInRange && !AdoptDeviceProfile())
-    WriteDeviceProfile(false, false, ActiveIndex());
+  // The first time in a run, what the mouse holds is taken over when it is sound; otherwise the
+  // host's active profile (the one "ActiveProfile" names, whatever the selector shows) replaces
+  // it, and only the parts that differ from what was read are written. A mouse that was in step
+  // earlier in this run and comes back (replugged, or re-enumerated after losing power or in the
+  // middle of a write) gets back whatever it lost; a memory back at its factory state is not the
+  // user's choice. A firmware outside the supported range is only read.
+  if (expected_) {
+    rereading_ = true;
+    const bool read = ReadDeviceProfile();
+    rereading_ = false;
+    if (read && firmwareInRange) {
+      // The host's copy takes the changes made on the mouse before it went away.
+      MouseSettingsBlock& settings = ActiveProfile().settings;
+      if (std::memcmp(&settings, expected_->settings.data(), protocol::kSettingsSize) != 0) {
+        std::memcpy(&settings, expected_->settings.data(), protocol::kSettingsSize);
+        store_.SaveProfileFiles(ActiveIndex());
+      }
+      RestoreLostContent();
+    }
+  } else if (ReadDeviceProfile() && firmwareInRange) {
+    if (AdoptDeviceProfile()) {
+      expected_ = DeviceContent{settingsMirror_, imageMirror_};
+    } else {
+      WriteDeviceProfile(false, false, ActiveIndex());
+    }
+  }
   ApplyWindowsMouseSettings(activeProfile);
   stateLoaded = true;
+}
+
+void TClassDeviceVykMouse::OnResumed() {
+  // The mouse stayed on the bus through the sleep; it may still have lost power. Reading it as on
+  // attaching shows what it lost.
+  if (!IsUsable() || !stateLoaded || !firmwareInRange || !expected_) return;
+  rereading_ = true;
+  const bool read = ReadDeviceMemory();
+  rereading_ = false;
+  if (read) RestoreLostContent();
 }
 
 void TClassDeviceVykMouse::OnDetached() { dpiValuesKnown_ = false; }

@@ -49,6 +49,8 @@ class TClassDeviceVykMouse : public device::TClassDevice {
                    bool settingsArea);
   // Loads the active profile's file, requests the status and reads both memory areas.
   bool ReadDeviceProfile();
+  // Requests the status and reads both memory areas into the mirrors.
+  bool ReadDeviceMemory();
   // Takes what the mouse holds into the active profile; false when its checksums are wrong (the
   // profile is then untouched) or a button block had to be repaired.
   bool AdoptDeviceProfile();
@@ -89,6 +91,7 @@ class TClassDeviceVykMouse : public device::TClassDevice {
   // ---- Class operations ----
   void OnDetached() override;
   void OnAttached() override;
+  void OnResumed() override;
   bool AcceptInputReport(std::uint8_t reportId, const std::uint8_t* data,
                          std::size_t size) override;
   std::uint8_t TickReportId() const override { return protocol::kTickReportId; }
@@ -143,6 +146,20 @@ class TClassDeviceVykMouse : public device::TClassDevice {
   MouseProfile& ActiveProfile() { return store_.Profile(ActiveIndex()); }
   int ActiveIndex() const { return (activeProfile >= 0 && activeProfile < kProfileCount) ? activeProfile : 0; }
 
+  // What the mouse should hold: both areas as the last write of this run sent them (or as the
+  // first attachment found them sound), with the changes made on the mouse since. None until the
+  // mouse was first in step with the host.
+  struct DeviceContent {
+    std::array<std::uint8_t, protocol::kSettingsSize> settings;
+    std::array<std::uint8_t, protocol::kButtonSize> image;
+  };
+  // Writes the parts of `target` that differ from the mirrors (every part with `force`) in one
+  // write sequence; `target` becomes what the mouse should hold.
+  void WriteContent(const DeviceContent& target, bool force);
+  // The mirrors were just read: what the mouse lost of what it should hold is written back, and
+  // nothing at all when it lost nothing.
+  void RestoreLostContent();
+
   MouseProfileStore store_;
   Services services_;
   MousePagesPort noPages_;
@@ -155,6 +172,10 @@ class TClassDeviceVykMouse : public device::TClassDevice {
   std::unique_ptr<std::array<std::uint8_t, 0x10000>> memoryMirror_;
   std::array<std::uint16_t, protocol::kDpiValueCount> dpiValues_{};
   bool dpiValuesKnown_ = false;
+  std::optional<DeviceContent> expected_;
+  // A status answer while the mouse is read again after being away or asleep: what it reports may
+  // be what it lost, so it does not reach the profile.
+  bool rereading_ = false;
   std::uint8_t sensorId_ = 0;
 
   // The lighting of the profile as it was when light synchronisation took over.

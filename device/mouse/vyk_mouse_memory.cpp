@@ -1,6 +1,7 @@
 // The mouse's memory traffic: reads and writes in 59-byte pieces, and the answers that fill the
 // host's mirrors of the mouse memory.
 #include <algorithm>
+#include <cstring>
 
 #include "common/bytes.h"
 #include "device/mouse/vyk_mouse_device.h"
@@ -78,6 +79,7 @@ void TClassDeviceVykMouse::DigestStatus(const std::uint8_t* answer) {
     dpiValuesKnown_ = true;
     pages_->RefreshDpiTable();
   }
+  if (rereading_) return;
   const std::uint8_t rate = answer[kStatusReportRate];
   if (rate == kRate1000Hz || rate == kRate500Hz || rate == kRate250Hz || rate == kRate125Hz)
     settings.reportRate = rate;
@@ -88,6 +90,18 @@ void TClassDeviceVykMouse::DigestStatus(const std::uint8_t* answer) {
   settingsMirror_[0] = settings.reportRate;
   settingsMirror_[1] = settings.dpiLevel;
   settingsMirror_[2] = settings.lightingMode;
+  if (expected_) {
+    // The mouse keeps its settings area sealed when its own buttons change it.
+    MouseSettingsBlock held;
+    std::memcpy(&held, expected_->settings.data(), kSettingsSize);
+    held.reportRate = settings.reportRate;
+    held.dpiLevel = settings.dpiLevel;
+    held.lightingMode = settings.lightingMode;
+    held.dpiLevels[std::min<int>(settings.dpiLevel, 5)].enabled = 1;
+    std::memcpy(expected_->settings.data(), &held, kSettingsSize);
+    held.checksum = BlockChecksum({expected_->settings.data(), kSettingsSize - 2});
+    std::memcpy(expected_->settings.data(), &held, kSettingsSize);
+  }
   if (currentProfile == activeProfile) {
     pages_->RefreshStatusParts();
     SendLiveSettings(false, false);

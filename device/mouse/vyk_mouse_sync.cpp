@@ -40,6 +40,10 @@ void MarkUnknown(std::uint8_t* block, std::size_t size) {
 
 bool TClassDeviceVykMouse::ReadDeviceProfile() {
   LoadProfiles(ActiveIndex());
+  return ReadDeviceMemory();
+}
+
+bool TClassDeviceVykMouse::ReadDeviceMemory() {
   return SendCommand(kRequestStatus, 0, nullptr, 0) && ReadMemory(kSettingsAddress, kSettingsSize) &&
          ReadMemory(kButtonAddress, kButtonSize);
 }
@@ -85,27 +89,33 @@ void TClassDeviceVykMouse::WriteDeviceProfile(bool makeActive, bool force, int p
 
   // A mouse whose firmware is outside the supported range gets no settings.
   if (!firmwareInRange) return;
-  if (!SendCommand(kBeginWrite, 0, nullptr, 0)) return;
   // The profile may change while the commands wait (a status answer of the mouse); what goes out
   // is the profile as it stood when the sequence began.
   const MouseProfile& source = store_.Profile(profile);
-  std::array<std::uint8_t, kSettingsSize> settings;
-  std::memcpy(settings.data(), &source.settings, kSettingsSize);
-  std::array<std::uint8_t, kButtonSize> image;
-  std::memcpy(image.data(), source.buttonImage, kButtonSize);
+  DeviceContent target;
+  std::memcpy(target.settings.data(), &source.settings, kSettingsSize);
+  std::memcpy(target.image.data(), source.buttonImage, kButtonSize);
+  WriteContent(target, force);
+}
+
+void TClassDeviceVykMouse::WriteContent(const DeviceContent& target, bool force) {
+  // Taken before the first command: the mouse should hold it even when it is away now, so that
+  // it gets it when it comes back.
+  expected_ = target;
+  if (!SendCommand(kBeginWrite, 0, nullptr, 0)) return;
 
   // A mirror takes the new bytes only once every piece of its area was echoed; an area whose
   // write broke off is marked unknown, so the next write sends it whole again.
   bool written = true;
-  if (force || settings != settingsMirror_) {
-    written = WriteMemory(kSettingsAddress, kSettingsSize, settings.data(), true);
+  if (force || target.settings != settingsMirror_) {
+    written = WriteMemory(kSettingsAddress, kSettingsSize, target.settings.data(), true);
     if (written)
-      settingsMirror_ = settings;
+      settingsMirror_ = target.settings;
     else
       MarkUnknown(settingsMirror_.data(), kSettingsSize);
   }
   for (std::size_t k = 0; written && k < kImageBlockCount; ++k) {
-    const std::uint8_t* block = image.data() + k * kButtonBlockSize;
+    const std::uint8_t* block = target.image.data() + k * kButtonBlockSize;
     std::uint8_t* mirror = imageMirror_.data() + k * kButtonBlockSize;
     const std::uint16_t address = std::uint16_t(kButtonAddress + k * kButtonBlockSize);
     if (!force && std::equal(block, block + kButtonBlockSize, mirror)) continue;
@@ -117,6 +127,14 @@ void TClassDeviceVykMouse::WriteDeviceProfile(bool makeActive, bool force, int p
       MarkUnknown(mirror, kButtonBlockSize);
   }
   SendCommand(kEndWrite, 0, nullptr, 0);
+}
+
+void TClassDeviceVykMouse::RestoreLostContent() {
+  if (!expected_) return;
+  const DeviceContent target = *expected_;
+  if (target.settings == settingsMirror_ && target.image == imageMirror_) return;
+  BusyScope busy(window_);
+  WriteContent(target, false);
 }
 
 }  // namespace mouse

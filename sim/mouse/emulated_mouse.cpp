@@ -27,6 +27,12 @@ constexpr std::uint8_t kLightEffectCount = 5;  // off, lighted, breathing, blink
 EmulatedMouse::EmulatedMouse(SimHidBus& bus, EmulatedMouseOptions options)
     : EmulatedHidDevice(bus, "Emulated gaming mouse", MouseIdentity(options)),
       options_(std::move(options)) {
+  ResetMemory();
+}
+
+void EmulatedMouse::ResetMemory() {
+  memory_ = MouseMemory();
+  writing_ = false;
   if (options_.settingsImage.size() == MouseMemory::kSettingsSize)
     std::copy(options_.settingsImage.begin(), options_.settingsImage.end(),
               memory_.Settings().begin());
@@ -36,6 +42,11 @@ EmulatedMouse::EmulatedMouse(SimHidBus& bus, EmulatedMouseOptions options)
   if (options_.damagedButtonChecksums)
     for (std::size_t k = 0; k < MouseMemory::kBlockCount; ++k)
       memory_.Buttons()[k * MouseMemory::kBlockSize + 510] ^= 0x5A;
+}
+
+void EmulatedMouse::LosePower(platform::Tick gapMs) {
+  ResetMemory();
+  if (IsPlugged()) Reenumerate(Identity(), gapMs);
 }
 
 std::vector<std::uint8_t> EmulatedMouse::ReportDescriptor() {

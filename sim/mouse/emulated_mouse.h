@@ -61,6 +61,13 @@ class EmulatedMouse : public EmulatedHidDevice {
   const MouseMemory& Memory() const { return memory_; }
   const EmulatedMouseOptions& Options() const { return options_; }
 
+  // Power loss: the memory returns to the state the mouse started with (the factory image, or
+  // the images of the options), and a write in progress is forgotten. ResetMemory keeps the
+  // mouse on the bus, as when the port lost power while the system slept; LosePower also makes
+  // it leave the bus and come back `gapMs` later as a new interface.
+  void ResetMemory();
+  void LosePower(platform::Tick gapMs = 50);
+
   // The mouse's own buttons.
   void PressDpiUp();
   void PressDpiDown();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/bytes.h"
 #include "tests/device/firmware/firmware_fixture.h"
 
 namespace {
@@ -143,6 +144,27 @@ TEST_F(HidBootLoaderTest, FaultsLeaveTheDeviceWhereTheUserExpectsIt) {
 }  // namespace
 
 namespace {
+
+TEST_F(HidBootLoaderTest, AMouseReinsertedAfterAFailedRebootGetsItsProfileBackAndNoFileChanges) {
+  device->Profiles().Current().settings.lightSpeed = 1;
+  device->CommitProfile(true);
+  const auto filesBefore = DataFiles();
+  mouse.SetFault(BootLoaderFault::NoRestart);
+  Pick(sim::MouseFirmwareFile(0x0099));
+  ASSERT_EQ(Update(), FirmwareUpdater::kDone);
+  ASSERT_FALSE(device->IsUsable());
+  // Pulled out, it loses power and its settings memory; plugged in again, it runs the new
+  // firmware and gets the profile it held.
+  mouse.ResetMemory();
+  mouse.Reinsert();
+  pump.Advance(10);
+  ASSERT_TRUE(device->IsUsable());
+  EXPECT_EQ(device->hidVersion, 0x0099);
+  EXPECT_EQ(mouse.Memory().Settings()[3], 1);
+  const auto settings = bytes::Of(device->Profiles().Profile(0).settings);
+  EXPECT_TRUE(std::equal(settings.begin(), settings.end(), mouse.Memory().Settings().begin()));
+  EXPECT_TRUE(DataFiles() == filesBefore) << "a data file changed";
+}
 
 TEST_F(HidBootLoaderTest, WaitForTheBootLoaderEndsWhenTheProgramTerminates) {
   mouse.SetFault(BootLoaderFault::IgnoreEntry);
