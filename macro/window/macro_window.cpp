@@ -190,7 +190,11 @@ bool MacroWindow::Open(const std::string& skinFile, ButtonFunctionMode mode, Fun
   resize(main_->Composite().Width(), main_->Composite().Height());
   main_->SetCaption(popup::kOk, texts::Text(texts::kOk));
   main_->SetCaption(popup::kCancel, texts::Text(texts::kCancel));
+  // Setting up the edits (their ranges clamp the text left from the last run) is no user input:
+  // the caller's record stays as it came.
+  loadingPage_ = true;
   BuildPage();
+  loadingPage_ = false;
   main_->SetCaption(popup::kTitle, texts::Text(TitleText(mode)));
 
   editor_.SetHookWishes(false, false);

@@ -112,6 +112,7 @@ class MacroWindow : public QDialog,
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void done(int result) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // MacroEditorView

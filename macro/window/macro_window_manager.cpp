@@ -245,9 +245,16 @@ bool MacroWindow::ChooseDelayOption(skin::TSkin& skin, const std::string& name,
                                     FunctionRecord& record) {
   bool delays = false, fixed = false;
   if (name == names::kDelayOnOff) {
-    delays = skin.IsChecked(names::kDelayOnOff);
-    fixed = delays && (record.recordingOptions & FunctionRecord::kUseFixedDelay);
-  } else if (name == names::kDelayOn) {
+    // The switch turns recorded delays on and off only; the fixed-delay choice stays for when
+    // they come back on.
+    const bool on = skin.IsChecked(names::kDelayOnOff);
+    record.recordingOptions =
+        std::uint8_t((record.recordingOptions & ~FunctionRecord::kRecordDelays) |
+                     (on ? FunctionRecord::kRecordDelays : 0));
+    LoadOptionStates();
+    return true;
+  }
+  if (name == names::kDelayOn) {
     delays = true;
   } else if (name == names::kDelayOnFixed) {
     delays = fixed = true;
@@ -447,6 +454,17 @@ bool MacroWindow::eventFilter(QObject* watched, QEvent* event) {
     SurfaceClick(skin, mouse->position().toPoint(), mouse->button());
   }
   return QDialog::eventFilter(watched, event);
+}
+
+// Esc belongs to the name edit and the delay editor (above); anywhere else it would close the
+// window as cancelled and throw away every recording, entry and rename made since it opened.
+// The window closes only through its own elements.
+void MacroWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void MacroWindow::SurfaceClick(skin::TSkin* skin, QPoint position, Qt::MouseButton button) {

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QTest>
 #include <cstring>
+#include <functional>
 
 #include "device/language_text.h"
 #include "macro/macro_files.h"
@@ -310,6 +311,87 @@ TEST_F(MacroWindowTest, ManagerNewRecordOkSavesTheLibraryAndHandsBackTheMacro) {
   reread.Load(false);
   ASSERT_EQ(reread.Count(), 1);
   EXPECT_TRUE(SameBytes(reread.Entry(0), record));
+}
+
+TEST_F(MacroWindowTest, ManagerShowsAndKeepsTheButtonsRepeatValue) {
+  WriteLibrary({MacroNamed(u"Combo", {0x0004, 0x4004})});
+  // The second run follows one with another value: the edit's text from that run is no input.
+  for (std::uint8_t repeat : {5, 7}) {
+    SCOPED_TRACE(repeat);
+    FunctionRecord record = MacroNamed(u"Combo", {0x0004, 0x4004});
+    record.repeatValue = repeat;
+    record.block.repeatCount = repeat;
+    ASSERT_TRUE(Open(ButtonFunctionMode::kMacroManager, names::kManagerFile, record));
+    EXPECT_EQ(window.RepeatEdit()->text(), QString::number(repeat));
+    EXPECT_EQ(Ok(), kWindowOk);
+    EXPECT_EQ(record.repeatValue, repeat);
+    EXPECT_EQ(record.block.repeatCount, repeat);
+    MacroLibrary reread;
+    reread.Load(false);
+    ASSERT_EQ(reread.Count(), 1);
+    EXPECT_EQ(reread.Entry(0).repeatValue, repeat);
+    EXPECT_EQ(reread.Entry(0).block.repeatCount, repeat);
+  }
+}
+
+TEST_F(MacroWindowTest, EscClosesNothingButTheNameEditAndTheDelayEditorUseIt) {
+  WriteLibrary({MacroNamed(u"One", {0x0004, 0x4004})});
+  FunctionRecord record = MacroNamed(u"One", {});
+  ASSERT_TRUE(Open(ButtonFunctionMode::kMacroManager, names::kManagerFile, record));
+  window.Editor().List().SelectOnly(0);
+  window.Editor().List().SetCaret(0);
+  window.Editor().InsertDelay();  // a change the user would lose with the window
+  window.CommitDelayEditor();
+  ASSERT_EQ(window.Events()->count(), 3);
+  QWidget* focusable[] = {window.Events(), window.NameList(), window.RepeatEdit(),
+                          window.FixedDelayEdit(), &window};
+  for (QWidget* w : focusable) {
+    SCOPED_TRACE(w->metaObject()->className());
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.result(), kWindowCancel);  // still the run's start value: nothing closed it
+  }
+  EXPECT_EQ(Ok(), kWindowOk);
+  EXPECT_EQ(record.block.eventCount, 3);
+}
+
+TEST_F(MacroWindowTest, DelayOnOffSwitchesOnlyTheDelayBit) {
+  WriteLibrary({MacroNamed(u"One", {0x0004, 0x4004})});
+  FunctionRecord record = MacroNamed(u"One", {});
+  record.recordingOptions = 0x07;  // delays on, fixed, record after
+  ASSERT_TRUE(Open(ButtonFunctionMode::kMacroManager, names::kManagerFile, record));
+  window.Editor().InsertOptions().recordingOptions = 0x07;
+  struct Case {
+    const char* skin;
+    bool insertPopup;
+    std::function<skin::TSkin*()> shown;
+    std::function<std::uint8_t()> options;
+  } cases[] = {
+      {"main", false, [&] { return window.MainSkin(); },
+       [&] { return window.Library().Working().recordingOptions; }},
+      {"insert", true, [&] { return window.InsertSkin(); },
+       [&] { return window.Editor().InsertOptions().recordingOptions; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skin);
+    if (c.insertPopup) window.ChooseInsertMode(InsertMode::kRecordAfter);
+    skin::TSkin* shown = c.shown();
+    ASSERT_EQ(c.options(), 0x07);
+    ASSERT_TRUE(shown->IsChecked(names::kDelayOnOff));
+    Click(shown, names::kDelayOnOff);  // off
+    EXPECT_EQ(c.options(), 0x06);
+    EXPECT_TRUE(shown->IsChecked(names::kDelayOff));
+    Click(shown, names::kDelayOnOff);  // on again: fixed, as before
+    EXPECT_EQ(c.options(), 0x07);
+    EXPECT_TRUE(shown->IsChecked(names::kDelayOnFixed));
+  }
+  Click(window.InsertSkin(), popup::kCancel);
+  EXPECT_EQ(Ok(), kWindowOk);
+  EXPECT_EQ(record.recordingOptions, 0x07);
+  MacroLibrary reread;
+  reread.Load(false);
+  EXPECT_EQ(reread.Entry(0).recordingOptions, 0x07);
 }
 
 TEST_F(MacroWindowTest, DeleteAndDeleteAllAskFirst) {
