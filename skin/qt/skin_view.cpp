@@ -68,7 +68,7 @@ void SkinViewHost::ShowBalloon(const std::u16string& title, Point anchor, bool d
   if (!owner_) return;
   QPoint at = owner_->mapToGlobal(QPoint(anchor.x, anchor.y));
   if (!downward) at.ry() -= QFontMetrics(QToolTip::font()).height() + 8;  // open upward
-  QToolTip::showText(at, ToQString(title), view_);
+  QToolTip::showText(at, ToQString(title), view_, QRect(), kBalloonShowMs);
 }
 
 void SkinViewHost::CancelBalloon() {

@@ -36,6 +36,9 @@ class SkinView : public QWidget {
 // SkinHost on Qt widgets. Holds the view and owner weakly: either may be destroyed first.
 class SkinViewHost : public SkinHost {
  public:
+  // How long a balloon hint stays up when the pointer rests.
+  static constexpr int kBalloonShowMs = 5000;
+
   SkinViewHost(QWidget* owner, SkinView* view, bool ownsView);
 
   void ShowComposite(const Bitmap& composite) override;

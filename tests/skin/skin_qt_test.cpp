@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -108,6 +109,26 @@ TEST_F(SkinQtTest, ViewShowsTheCompositeAndFeedsClicksToTheSkin) {
   skin.reset();  // the view the skin created goes with it
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(owner.findChild<SkinView*>());
+}
+
+TEST_F(SkinQtTest, BalloonHintGoesAfterFiveSeconds) {
+  WriteSkin();
+  QWidget owner;
+  owner.resize(200, 100);
+  auto skin = Create(&owner);
+  ASSERT_TRUE(skin);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  auto* host = dynamic_cast<SkinViewHost*>(&skin->Host());
+  ASSERT_TRUE(host);
+  QElapsedTimer shown;
+  shown.start();
+  host->ShowBalloon(u"OK", {25, 20}, true);
+  ASSERT_TRUE(host->BalloonShowing());
+  // Qt's own display time for a short text is 10 s; the deadline lies well below it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !host->BalloonShowing(); }, 8000))
+      << "still up after " << shown.elapsed() << " ms";
+  EXPECT_GE(shown.elapsed(), 4000);  // it stayed up to be read
 }
 
 TEST_F(SkinQtTest, MissingSkinGivesNoSkinAndNoView) {
