@@ -172,9 +172,11 @@ void OnlineUpdate::ListingFinished(const platform::HttpOutcome& outcome) {
     failed_ = true;
     return;
   }
-  Listing listing = ParseListing(page, settings_.server);
+  // The page names its server by host name only; the port serves the requests alone.
+  const std::string_view host = ServerHost(settings_.server);
+  Listing listing = ParseListing(page, host);
   if (!listing.hostFound) {
-    lastError_ = "the folder page's first line does not name " + settings_.server;
+    lastError_ = "the folder page's first line does not name " + std::string(host);
     failed_ = true;
     return;
   }
@@ -325,7 +327,10 @@ bool OnlineUpdate::DownloadProcedure(const std::filesystem::path& folder, bool d
   AttachStatus();
   Status(kConnectingText);
   bool installerStarted = false;
-  if (!StartCheck() || !WaitForTransfers()) {
+  // A check already under way (a device arrived while the window was open) is as fresh as a new
+  // one: the procedure waits for it and goes on with what it found.
+  const bool checkRunning = listingBusy_ || notesBusy_;
+  if (!(checkRunning || StartCheck()) || !WaitForTransfers()) {
     Status(kConnectionFailedText);
   } else {
     std::filesystem::path saveFolder;

@@ -5,9 +5,11 @@
 
 namespace update {
 
+std::string_view ServerHost(std::string_view server) { return server.substr(0, server.find(':')); }
+
 bool IsValidServer(std::string_view server) {
   const std::size_t colon = server.find(':');
-  const std::string_view host = server.substr(0, colon);
+  const std::string_view host = ServerHost(server);
   if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-') return false;
   for (char c : host)
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||

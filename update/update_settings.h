@@ -25,6 +25,8 @@ struct UpdateSettings {
 
 // A host name or IPv4 address with an optional ":port" (1..65535), nothing else.
 bool IsValidServer(std::string_view server);
+// The host part of a server setting, without its port: what a folder page names the server by.
+std::string_view ServerHost(std::string_view server);
 
 // The program's version from the build, read as four numbers.
 InstallerVersion OwnVersion();

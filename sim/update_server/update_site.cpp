@@ -92,7 +92,10 @@ int UpdateSite::AllRequests() const {
 
 std::string UpdateSite::FolderPage(const std::string& folder, std::string_view host) const {
   const bool withHost = FaultFor("") != SiteFault::NoHostInListing;
-  const std::string title = (withHost ? std::string(host) + " - " : std::string()) + folder;
+  // A folder page names its server by host name only, as web servers' directory pages do: the
+  // port of the request's host header stays out.
+  const std::string_view hostName = host.substr(0, host.find(':'));
+  const std::string title = (withHost ? std::string(hostName) + " - " : std::string()) + folder;
   std::string page = "<html><head><title>" + title + "</title></head><body><H1>" + title +
                      "</H1><hr>\r\n\r\n<pre><A HREF=\"" +
                      folder.substr(0, folder.rfind('/', folder.size() - 2) + 1) +

@@ -38,6 +38,10 @@ TEST(UpdateSettingsTest, ServerIsAHostWithAnOptionalPort) {
   for (const char* bad : {"", "http://host", "host/path", "host:", "host:0", "host:65536",
                           "user@host", "host:80x", ":80", "host name", "-host"})
     EXPECT_FALSE(update::IsValidServer(bad)) << bad;
+  const std::pair<const char*, const char*> hosts[] = {
+      {"127.0.0.1:8080", "127.0.0.1"}, {"updates.example.com", "updates.example.com"},
+      {"h:65535", "h"}};
+  for (const auto& [server, host] : hosts) EXPECT_EQ(update::ServerHost(server), host) << server;
 }
 
 }  // namespace

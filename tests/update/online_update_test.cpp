@@ -421,6 +421,33 @@ TEST_F(OnlineUpdateTest, TickedFirmwareIsFlashedWithoutAQuestionWhileTheInstalle
   EXPECT_EQ(counts.back(), 1);  // the installer is still there
 }
 
+TEST_F(OnlineUpdateTest, UpdatePressedWhileACheckRunsWaitsForThatCheck) {
+  const sim::FirmwareFile newer = sim::MouseFirmwareFile(0x0099);
+  site.Put(UpdateSite::kFolder, newer.name, newer.text);
+  ASSERT_TRUE(Check());
+  device->firmwareOfferSeen = false;
+  // A device arrived while the update window is open: its check is still reading the folder page
+  // when UPDATE is pressed.
+  site.SetFault("", SiteFault::SlowBody);
+  ASSERT_TRUE(engine->CheckForUpdates());
+  ASSERT_TRUE(engine->ListingBusy());
+  window.calls.clear();
+  EXPECT_FALSE(engine->DownloadProcedure({}, false));
+  EXPECT_FALSE(window.Called("SetFirmwareCaption Internet connection failed!"));
+  EXPECT_TRUE(window.Called("SetFirmwareCaption Firmware update is successful."));
+  EXPECT_EQ(device->hidVersion, 0x0099);
+
+  // The running check fails: so does the procedure.
+  pump.WaitFor([this] { return !engine->ListingBusy() && !engine->NotesBusy(); }, 60000);
+  site.SetFault("", SiteFault::DropConnection);
+  ASSERT_TRUE(engine->CheckForUpdates());
+  ASSERT_TRUE(engine->ListingBusy());
+  window.calls.clear();
+  EXPECT_FALSE(engine->DownloadProcedure({}, false));
+  EXPECT_TRUE(window.Called("SetFirmwareCaption Internet connection failed!"));
+  EXPECT_FALSE(window.Called("SetFirmwareCaption Data download ..."));
+}
+
 TEST_F(OnlineUpdateTest, ACheckThatFailsEndsTheProcedureWithTheConnectionFailure) {
   const sim::FirmwareFile newer = sim::MouseFirmwareFile(0x0099);
   site.Put(UpdateSite::kFolder, newer.name, newer.text);

@@ -72,6 +72,18 @@ TEST_F(UpdateNetworkTest, TheFolderPageAndTheNotesArriveOverHttp) {
   EXPECT_EQ(engine->ListedFiles().size(), 5u);  // the folder "Beta" is no file
 }
 
+TEST_F(UpdateNetworkTest, AServerOnItsOwnPortIsNamedByItsHostAlone) {
+  ASSERT_NE(server.Port(), 80);
+  // The folder page names the server as a web server's directory page does: no port.
+  const std::string page = site.FolderPage(UpdateSite::kFolder, server.HostName());
+  ASSERT_NE(page.find("<title>127.0.0.1 - /download1707/Olvane99999/7in1/</title>"),
+            std::string::npos)
+      << page;
+  ASSERT_TRUE(Check()) << engine->LastError();
+  EXPECT_EQ(engine->NewestInstaller(), installer);
+  EXPECT_EQ(site.Requests("/download1707/Olvane99999/7in1/"), 1);
+}
+
 TEST_F(UpdateNetworkTest, AListingThatDoesNotNameTheServerOrComesFromElsewhereFails) {
   for (SiteFault fault : {SiteFault::NoHostInListing, SiteFault::RedirectElsewhere,
                           SiteFault::DropConnection, SiteFault::NotFound}) {
