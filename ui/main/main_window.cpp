@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QWindowStateChangeEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -366,10 +367,12 @@ void TForm1::EndSyncPreview() { popUps_.sync->EndPreview(); }
 
 // Without a tray the window would be unreachable once hidden: it is minimised instead.
 void TForm1::HideToTray() {
-  if (tray_ && tray_->Available())
+  if (tray_ && tray_->Available()) {
     hide();
-  else if (isVisible())
+  } else if (isVisible()) {
+    closedToTaskbar_ = true;
     showMinimized();
+  }
 }
 
 void TForm1::ReleaseSkins() {
@@ -423,8 +426,27 @@ void TForm1::ResetAllHover() {
 }
 
 void TForm1::ShowMainWindow(bool show, bool refresh) {
+  closedToTaskbar_ = false;  // shown from here, not by a restore from the taskbar
+  ShowWindowFrom(show, refresh, isVisible() && !isMinimized());
+}
+
+// Restored from the taskbar after a close minimised it, the window is shown again as from the
+// tray: the devices reload and the current page is shown anew, so the synchronisation page's
+// preview and the headset's audio refresh run again. A minimise the user made with the window
+// manager keeps the window's state and is left alone.
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !closedToTaskbar_) return;
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  if (!(change->oldState() & Qt::WindowMinimized) || isMinimized() || !isVisible()) return;
+  closedToTaskbar_ = false;
+  // Not from inside the state change: showing reloads the devices and waits for the foreground.
+  QMetaObject::invokeMethod(
+      this, [this] { ShowWindowFrom(true, false, false); }, Qt::QueuedConnection);
+}
+
+void TForm1::ShowWindowFrom(bool show, bool refresh, bool wasShown) {
   if (!devices_ || !devices_->DeviceHandlingEnabled()) return;
-  bool wasShown = isVisible() && !isMinimized();
   const bool target = show || wasShown;
   ResetAllHover();
   if (!devices_->AnyDevicePresent(false)) return;

@@ -191,6 +191,7 @@ class TForm1 : public QWidget, public device::MainWindowPort, public app::Startu
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
@@ -202,6 +203,8 @@ class TForm1 : public QWidget, public device::MainWindowPort, public app::Startu
   void ApplyHeaderCaptions();
   void ShowDeviceImage(const std::string& file);
   void ResetAllHover();
+  // ShowMainWindow, with whether the window counts as shown before.
+  void ShowWindowFrom(bool show, bool refresh, bool wasShown);
   void OpenHelp();
   void DeviceSelectPopup();
   void ResetDefaultClick();
@@ -277,6 +280,8 @@ class TForm1 : public QWidget, public device::MainWindowPort, public app::Startu
 
   bool firstShowDone_ = false;
   bool painted_ = false;
+  // Closed without a tray: minimised, and a restore from the taskbar shows it again.
+  bool closedToTaskbar_ = false;
 };
 
 }  // namespace ui

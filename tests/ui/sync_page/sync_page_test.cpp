@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <set>
 
+#include "device/headset/class_device_headset.h"
 #include "device/mouse/mouse_profile.h"
 #include "tests/ui/sync_page/sync_page_fixture.h"
 
@@ -268,6 +269,45 @@ TEST_F(SyncPageTest, ClosingTheWindowEndsThePreviewAndShowingItAgainReturnsToThe
   EXPECT_TRUE(page.IsShown());
   EXPECT_EQ(LiveByte(kLightingMode), mouse::kBreathing);
   EXPECT_EQ(LiveByte(kLogoLed), 255);
+}
+
+TEST_F(SyncPageTest, RestoredFromTheTaskbarThePagesAreLiveAgain) {
+  Start(true, true);
+  // What closing does in the program; without a tray the window is minimised.
+  TForm1::Actions actions;
+  actions.close = [this] {
+    window.EndSyncPreview();
+    window.HideToTray();
+    for (int i = 0; i < manager.DeviceCount(); ++i) manager.DeviceAt(i)->OnMainWindowClosing(false);
+  };
+  window.SetActions(actions);
+  OpenSyncPage();
+  window.close();
+  ASSERT_TRUE(window.isMinimized());
+  ASSERT_FALSE(page.IsShown());
+
+  window.showNormal();  // the taskbar's restore
+  ASSERT_TRUE(pump.WaitFor([&] { return page.IsShown(); }, 5000));
+  // The preview runs: random colours reach the mouse at once, and Apply stores them.
+  Click(light::kLedRgbMode);
+  EXPECT_EQ(LiveByte(kLightingMode), mouse::kBreathing | mouse::kLightRandomColours);
+  ClickMain(ms::kApply);
+  const std::string bytes = SettingsFileBytes();
+  ASSERT_EQ(bytes.size(), 50u);
+  EXPECT_EQ(bytes[1], 1);  // random mode
+  EXPECT_EQ(MemoryByte(kLightingMode), mouse::kBreathing | mouse::kLightRandomColours);
+
+  // The headset's audio page refreshes again as well.
+  auto* headsetDevice = dynamic_cast<headset::TClassDeviceHeadset*>(manager.DeviceAt(1));
+  ASSERT_TRUE(headsetDevice);
+  ASSERT_TRUE(manager.SelectDevice(1, true, true));
+  ClickMain(ms::kPage.Name(1));
+  ASSERT_TRUE(headsetDevice->AudioTimerRunning());
+  window.close();
+  ASSERT_TRUE(window.isMinimized());
+  ASSERT_FALSE(headsetDevice->AudioTimerRunning());
+  window.showNormal();
+  EXPECT_TRUE(pump.WaitFor([&] { return headsetDevice->AudioTimerRunning(); }, 5000));
 }
 
 TEST_F(SyncPageTest, ResetOnThePageStoresTheDefaultsAndShowsThemAgain) {
