@@ -25,11 +25,18 @@ void OnIndex(pa_context*, std::uint32_t index, void* userdata) {
   *static_cast<std::uint32_t*>(userdata) = index;
 }
 
+// The multiband equaliser plays every band this much louder than its control asks (a property of
+// its overlap-add, the same at every band, measured with tones at the band centres). It is taken
+// off each band, so that what is heard is the preset's curve and a flat preset stays at the
+// stream's own level.
+constexpr double kEqualiserOwnGainDb = 2.8;
+
 std::string Controls(const EqualiserGains& gains) {
   std::string text;
   char number[16];
   for (float gain : gains) {
-    std::snprintf(number, sizeof number, "%s%.1f", text.empty() ? "" : ",", double(gain));
+    std::snprintf(number, sizeof number, "%s%.1f", text.empty() ? "" : ",",
+                  double(gain) - kEqualiserOwnGainDb);
     text += number;
   }
   return text;
@@ -72,7 +79,8 @@ bool PulseEffects::Load(const std::string& module, const std::string& arguments,
       index == PA_INVALID_INDEX)
     return false;
   into.insert(into.begin(), Link{index, sink});
-  return true;
+  // Streams, volumes and the default go to the sink only once the server lists it.
+  return server_.WaitForSink(sink);
 }
 
 bool PulseEffects::SetChannelVolumes(const std::string& sink, const ChannelVolumes& volumes) {

@@ -47,6 +47,10 @@ class PulseEndpoint : public AudioEndpoint {
   pa_context* Context() const { return context_; }
   // Runs the main loop until the operation is done or the time is up.
   bool Finish(pa_operation* op);
+  // Waits until the server lists a sink of that name; false when it did not within the time.
+  // pipewire-pulse answers a module load before the module's sink is in its graph, and a sink
+  // that is not there yet can be neither the default nor given volumes.
+  bool WaitForSink(const std::string& name);
 
   struct Impl;
 

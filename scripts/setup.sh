@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   libpulse-dev pulseaudio pulseaudio-utils swh-plugins
   dbus-daemon
+  pipewire pipewire-pulse wireplumber
   xvfb xauth x11-utils desktop-file-utils appstream
   fonts-noto-core fonts-noto-cjk
 )

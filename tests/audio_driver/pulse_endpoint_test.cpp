@@ -1,5 +1,6 @@
-// The reference driver's requests on a real PulseAudio server that the test starts for itself,
-// with a null sink and a null source named by the driver's settings.
+// The reference driver's requests on a real sound server (PulseAudio, and PipeWire with its
+// PulseAudio front) that the test starts for itself, with a null sink and a null source named by
+// the driver's settings.
 #include "audio_driver/pulse_endpoint.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@ using namespace audio_driver;
 
 namespace {
 
-TEST_F(PulseServerTest, RequestsMoveTheNamedSinkAndSourceAndReadsFollowOutsideChanges) {
+using PulseEndpointTest = SoundServerTest;
+
+TEST_P(PulseEndpointTest, RequestsMoveTheNamedSinkAndSourceAndReadsFollowOutsideChanges) {
   auto endpoint = PulseEndpoint::Open({"zt_sink", "zt_source", 0x1209, 0x5A50});
   ASSERT_TRUE(endpoint);
   light::EmulatedLightController controller;
@@ -51,11 +54,13 @@ TEST_F(PulseServerTest, RequestsMoveTheNamedSinkAndSourceAndReadsFollowOutsideCh
   EXPECT_EQ(Reply(0), 20);
 }
 
-TEST_F(PulseServerTest, WithoutANamedOrMatchingSinkTheDriverKeepsItsOwnState) {
+TEST_P(PulseEndpointTest, WithoutANamedOrMatchingSinkTheDriverKeepsItsOwnState) {
   // The null sink carries no USB identifiers, so the headset is not on this server.
   EXPECT_FALSE(PulseEndpoint::Open({"", "", 0x1209, 0x5A50}));
   EXPECT_FALSE(PulseEndpoint::Open({"no_such_sink", "", -1, -1}));
 }
+
+ON_BOTH_SOUND_SERVERS(PulseEndpointTest);
 
 TEST(PulseEndpoint, NoServerMeansNoEndpoint) {
   ::setenv("PULSE_SERVER", "unix:/nonexistent/pulse.sock", 1);

@@ -1,6 +1,7 @@
 #pragma once
-// The driver's requests against a real PulseAudio server that each test starts for itself (see
-// tests/support/pulse_server.h); pactl runs against it.
+// The driver's requests against a real sound server that each test starts for itself: the
+// PulseAudio server or PipeWire with its PulseAudio front, by the test's parameter (see
+// tests/support/sound_server.h); pactl runs against it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,21 +11,24 @@
 
 #include "audio_driver/driver_core.h"
 #include "common/bytes.h"
-#include "tests/support/pulse_server.h"
+#include "tests/support/sound_server.h"
 
 namespace audio_driver {
 
-class PulseServerTest : public ::testing::Test {
+class SoundServerTest : public ::testing::TestWithParam<SoundServerKind> {
  protected:
   static void SetUpTestSuite() {
     static int argc = 1;
-    static char name[] = "pulse_endpoint_test";
+    static char name[] = "audio_driver_tests";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
   }
 
   void SetUp() override {
-    if (auto why = server_.Start()) GTEST_SKIP() << *why;
+    if (auto why = server_.Start()) {
+      if (PrivateBus::Required()) FAIL() << *why;
+      GTEST_SKIP() << *why;
+    }
   }
 
   static std::optional<std::string> Pactl(const QStringList& args) { return PulseServer::Pactl(args); }
@@ -38,8 +42,17 @@ class PulseServerTest : public ::testing::Test {
   }
   std::int32_t Reply(int index) { return bytes::GetI32(&replies.at(0).data.at(4 * index)); }
 
-  PulseServer server_;
+  SoundServer server_{GetParam()};
   std::vector<DriverReply> replies;
 };
+
+// Runs a suite of SoundServerTest cases on both servers, named after them.
+#define ON_BOTH_SOUND_SERVERS(suite)                                                     \
+  INSTANTIATE_TEST_SUITE_P(                                                              \
+      Servers, suite,                                                                    \
+      ::testing::Values(SoundServerKind::PulseAudio, SoundServerKind::PipeWire),         \
+      [](const ::testing::TestParamInfo<SoundServerKind>& info) {                        \
+        return SoundServerName(info.param);                                              \
+      })
 
 }  // namespace audio_driver

@@ -20,7 +20,7 @@
 #include "device/colour_record.h"
 #include "device/headset/headset_profile_store.h"
 #include "tests/support/private_x_server.h"
-#include "tests/support/pulse_server.h"
+#include "tests/support/sound_server.h"
 #include "tests/support/screen_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/main/program_screen_fixture.h"
@@ -237,7 +237,9 @@ TEST_F(HeadsetScreenTest, LogoColourThroughTheColourWindowAndCancelKeepsTheOldOn
 
 // ---- The audio page against a real sound server ----
 
-class HeadsetPulseScreenTest : public HeadsetScreenTest {
+// On both sound servers: PulseAudio, and PipeWire with its PulseAudio front.
+class HeadsetPulseScreenTest : public HeadsetScreenTest,
+                               public ::testing::WithParamInterface<SoundServerKind> {
  protected:
   static void SetUpTestSuite() {
     static int argc = 1;
@@ -249,7 +251,10 @@ class HeadsetPulseScreenTest : public HeadsetScreenTest {
   void SetUp() override {
     HeadsetScreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (auto why = pulse.Start()) GTEST_SKIP() << *why;
+    if (auto why = pulse.Start()) {
+      if (PrivateBus::Required()) FAIL() << *why;
+      GTEST_SKIP() << *why;
+    }
     // The driver serves the server's null sink and source as the headset's endpoints.
     std::filesystem::create_directories(folders / "data");
     std::ofstream(Data("audio_driver.ini"))
@@ -295,12 +300,12 @@ class HeadsetPulseScreenTest : public HeadsetScreenTest {
     return text ? PulseServer::Percentages(*text) : std::vector<int>{};
   }
 
-  PulseServer pulse;
+  SoundServer pulse{GetParam()};
   skin::Rect masterTrack;
   int thumbWidth = 0;
 };
 
-TEST_F(HeadsetPulseScreenTest, TheVolumeSliderMovesTheSinkAndPactlChangesShowOnThePage) {
+TEST_P(HeadsetPulseScreenTest, TheVolumeSliderMovesTheSinkAndPactlChangesShowOnThePage) {
   StartWithHeadset({"PULSE_SERVER=" + pulse.Address()});
   if (HasFatalFailure()) return;
   ShowPage(0);
@@ -311,7 +316,7 @@ TEST_F(HeadsetPulseScreenTest, TheVolumeSliderMovesTheSinkAndPactlChangesShowOnT
   ASSERT_EQ(start.size(), 2u);
   XSession::Pause(500);
   const QImage before = Shot();
-  Save(before, "headset-audio-pulse.png");
+  Save(before, "headset-audio-" + SoundServerName(GetParam()) + ".png");
   const std::optional<double> thumb = ThumbCentre(before);
   ASSERT_TRUE(thumb) << "no thumb on the master slider";
 
@@ -328,7 +333,7 @@ TEST_F(HeadsetPulseScreenTest, TheVolumeSliderMovesTheSinkAndPactlChangesShowOnT
   ASSERT_EQ(dragged.size(), 2u);
   EXPECT_EQ(*std::max_element(dragged.begin(), dragged.end()), kDragged)
       << "the sink does not follow the slider";
-  Save(Shot(), "headset-audio-pulse-dragged.png");
+  Save(Shot(), "headset-audio-" + SoundServerName(GetParam()) + "-dragged.png");
 
   // Changes made with pactl show on the page; how long each took is recorded.
   for (int volume : {70, 40, 85}) {
@@ -342,10 +347,10 @@ TEST_F(HeadsetPulseScreenTest, TheVolumeSliderMovesTheSinkAndPactlChangesShowOnT
     std::printf("pactl set-sink-volume %d%%: on the page after %lld ms (pactl's own run included)\n",
                 volume, static_cast<long long>(ms));
   }
-  Save(Shot(), "headset-audio-pulse-pactl.png");
+  Save(Shot(), "headset-audio-" + SoundServerName(GetParam()) + "-pactl.png");
 }
 
-TEST_F(HeadsetPulseScreenTest, AProgramKilledWithSigkillLeavesNoModuleOnceTheDriverEnds) {
+TEST_P(HeadsetPulseScreenTest, AProgramKilledWithSigkillLeavesNoModuleOnceTheDriverEnds) {
   StartWithHeadset({"PULSE_SERVER=" + pulse.Address()});
   if (HasFatalFailure()) return;
   ShowPage(1);
@@ -353,7 +358,7 @@ TEST_F(HeadsetPulseScreenTest, AProgramKilledWithSigkillLeavesNoModuleOnceTheDri
   x->Click(theater.x(), theater.y());
   for (int i = 0; i < 60 && OurModules() < 1; ++i) XSession::Pause(50);
   ASSERT_EQ(OurModules(), 1) << "choosing THEATER loaded no equaliser";
-  Save(Shot(), "headset-eq-theater-pulse.png");
+  Save(Shot(), "headset-eq-theater-" + SoundServerName(GetParam()) + ".png");
 
   // A crash of the program: the driver lives on and keeps the sound as the user set it.
   program->Kill(SIGKILL);
@@ -373,5 +378,11 @@ TEST_F(HeadsetPulseScreenTest, AProgramKilledWithSigkillLeavesNoModuleOnceTheDri
   EXPECT_EQ(OurModules(), 0);
   EXPECT_NE(PulseServer::Pactl({"get-default-sink"}).value_or("").find("zt_sink"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, HeadsetPulseScreenTest,
+                         ::testing::Values(SoundServerKind::PulseAudio, SoundServerKind::PipeWire),
+                         [](const ::testing::TestParamInfo<SoundServerKind>& info) {
+                           return SoundServerName(info.param);
+                         });
 
 }  // namespace
