@@ -203,6 +203,31 @@ void PulseEffects::MoveStreams(const std::vector<Link>& from, const std::vector<
     server_.Finish(pa_context_move_sink_input_by_name(server_.Context(), input, to.c_str(),
                                                       OnSuccess, &ok));
   }
+  if (streams.moving.empty()) return;
+  // The old chain goes next: a stream still on it then would fall to whatever is the default.
+  server_.WaitUntil(
+      [&] {
+        struct Arrival {
+          std::string to;
+          std::uint32_t toIndex = PA_INVALID_INDEX;
+          const std::vector<std::uint32_t>* moving;
+          bool all = true;
+        } arrival{to, PA_INVALID_INDEX, &streams.moving, true};
+        auto onTarget = [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
+          if (eol == 0 && info) static_cast<Arrival*>(userdata)->toIndex = info->index;
+        };
+        server_.Finish(pa_context_get_sink_info_by_name(server_.Context(), to.c_str(), onTarget,
+                                                        &arrival));
+        auto onInput = [](pa_context*, const pa_sink_input_info* info, int eol, void* userdata) {
+          auto* a = static_cast<Arrival*>(userdata);
+          if (eol == 0 && info && Contains(*a->moving, info->index) && info->sink != a->toIndex)
+            a->all = false;
+        };
+        server_.Finish(
+            pa_context_get_sink_input_info_list(server_.Context(), onInput, &arrival));
+        return arrival.toIndex != PA_INVALID_INDEX && arrival.all;
+      },
+      PA_SUBSCRIPTION_MASK_SINK_INPUT);
 }
 
 void PulseEffects::FollowDefault(const std::vector<Link>& old, const std::string& head) {
@@ -227,6 +252,14 @@ void PulseEffects::FollowDefault(const std::vector<Link>& old, const std::string
   if (target.empty() || target == current) return;
   bool ok = false;
   server_.Finish(pa_context_set_default_sink(server_.Context(), target.c_str(), OnSuccess, &ok));
+  // Before the old chain goes, the server is to have taken the new default.
+  server_.WaitUntil(
+      [&] {
+        std::string now;
+        server_.Finish(pa_context_get_server_info(server_.Context(), onServer, &now));
+        return now == target;
+      },
+      PA_SUBSCRIPTION_MASK_SERVER);
 }
 
 void PulseEffects::Unload(const std::vector<Link>& links) {

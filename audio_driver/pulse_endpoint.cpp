@@ -109,33 +109,38 @@ bool PulseEndpoint::Finish(pa_operation* op) {
   return ok;
 }
 
-bool PulseEndpoint::WaitForSink(const std::string& name) {
-  auto listed = [&] {
-    bool found = false;
-    auto onSink = [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
-      if (eol == 0 && info) *static_cast<bool*>(userdata) = true;
-    };
-    Finish(pa_context_get_sink_info_by_name(context_, name.c_str(), onSink, &found));
-    return found;
-  };
-  if (listed()) return true;
-  // Sink events wake the loop; each one is a reason to look again.
+bool PulseEndpoint::WaitUntil(const std::function<bool()>& holds, int mask) {
+  if (holds()) return true;
+  // The events wake the loop; each one is a reason to look again.
   pa_context_set_subscribe_callback(
       context_, [](pa_context*, pa_subscription_event_type_t, std::uint32_t, void*) {}, nullptr);
-  Finish(pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_SINK, nullptr, nullptr));
+  Finish(pa_context_subscribe(context_, pa_subscription_mask_t(mask), nullptr, nullptr));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs_);
-  bool found = listed();
-  while (!found) {
+  bool held = holds();
+  while (!held) {
     auto left = std::chrono::duration_cast<std::chrono::microseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || pa_mainloop_prepare(loop_, int(left.count())) < 0 ||
         pa_mainloop_poll(loop_) < 0 || pa_mainloop_dispatch(loop_) < 0)
       break;
-    found = listed();
+    held = holds();
   }
   Finish(pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_NULL, nullptr, nullptr));
   pa_context_set_subscribe_callback(context_, nullptr, nullptr);
-  return found;
+  return held;
+}
+
+bool PulseEndpoint::WaitForSink(const std::string& name) {
+  return WaitUntil(
+      [&] {
+        bool found = false;
+        auto onSink = [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
+          if (eol == 0 && info) *static_cast<bool*>(userdata) = true;
+        };
+        Finish(pa_context_get_sink_info_by_name(context_, name.c_str(), onSink, &found));
+        return found;
+      },
+      PA_SUBSCRIPTION_MASK_SINK);
 }
 
 bool PulseEndpoint::FindEndpoints(const PulseTarget& target) {

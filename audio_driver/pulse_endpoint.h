@@ -2,6 +2,7 @@
 // The headset's sink and source on a PulseAudio or PipeWire (pipewire-pulse) sound server,
 // reached through libpulse. Every call asks the server afresh, so a change made by another
 // program (a desktop volume control) is what the next read returns.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,9 +48,12 @@ class PulseEndpoint : public AudioEndpoint {
   pa_context* Context() const { return context_; }
   // Runs the main loop until the operation is done or the time is up.
   bool Finish(pa_operation* op);
-  // Waits until the server lists a sink of that name; false when it did not within the time.
-  // pipewire-pulse answers a module load before the module's sink is in its graph, and a sink
-  // that is not there yet can be neither the default nor given volumes.
+  // Waits until `holds` is true, looking again on each server event of the kinds in `mask`
+  // (pa_subscription_mask_t); false when it did not hold within the time. pipewire-pulse answers
+  // a module load, a stream move and a new default before its graph follows.
+  bool WaitUntil(const std::function<bool()>& holds, int mask);
+  // Until the server lists a sink of that name: one that is not there yet can be neither the
+  // default nor given volumes.
   bool WaitForSink(const std::string& name);
 
   struct Impl;
