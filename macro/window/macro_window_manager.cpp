@@ -89,8 +89,11 @@ void MacroWindow::BuildManagerPage() {
     eventList_->raise();
   }
 
-  // The insert pop-ups sit on "Page Insert Option", hidden until opened.
+  // The insert pop-ups sit on "Page Insert Option", hidden until opened. The control itself
+  // only marks their place: shown, it would take the pointer's hover over the whole panel and
+  // paint its picture over the playback options' captions and states.
   skin::Rect page = ControlRect(&m, names::kPageInsertOption);
+  m.SetVisible(names::kPageInsertOption, false);
   insert_ = LoadSkin(names::kInsertFile, insertView_, page.left, page.top);
   insertDelay_ = LoadSkin(names::kInsertDelayFile, insertDelayView_, page.left, page.top);
   for (skin::TSkin* s : {insert_.get(), insertDelay_.get()}) {

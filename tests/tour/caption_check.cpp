@@ -27,6 +27,49 @@ std::string Fault(const std::string& window, const std::string& control,
   return window + " / " + control + " / " + language + ": " + what;
 }
 
+// True when the composite shows `picture` unchanged all over `area`: nothing was drawn there.
+bool ShowsOnly(const skin::Bitmap& composite, const skin::Bitmap& picture, const skin::Rect& area) {
+  const skin::Rect r = area.Intersect(composite.Bounds()).Intersect(picture.Bounds());
+  if (r.Empty()) return false;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (composite.Pixel(x, y) != picture.Pixel(x, y)) return false;
+  return true;
+}
+
+// The composite's pixels in `area` differ from the same place of `picture`.
+bool Differs(const skin::Bitmap& composite, const skin::Bitmap& picture, const skin::Rect& area) {
+  const skin::Rect r = area.Intersect(composite.Bounds()).Intersect(picture.Bounds());
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (composite.Pixel(x, y) != picture.Pixel(x, y)) return true;
+  return false;
+}
+
+// What the skin holds but its picture does not show: a caption of which no pixel reached the
+// composite (the pictures carry no words), and a checked toggle that does not show its pressed
+// picture (something drawn later covered it).
+std::vector<std::string> DrawnFaults(const skin::TSkin& skin, const skin::TSkinButton& b,
+                                     const std::string& window, const std::string& language) {
+  std::vector<std::string> faults;
+  const skin::Bitmap& composite = skin.Composite();
+  const skin::SkinData& pictures = skin.Pictures();
+  const bool plain = b.kind == skin::ButtonKind::kPushButton || b.kind == skin::ButtonKind::kToggle;
+  if (!b.caption.empty() && plain) {
+    const skin::Rect area = b.textArea.Intersect(b.skinRect);
+    bool bare = ShowsOnly(composite, pictures.normal, area);
+    for (const auto* other : {&pictures.over, &pictures.down, &pictures.disable})
+      bare = bare || (*other && ShowsOnly(composite, **other, area));
+    if (bare)
+      faults.push_back(
+          Fault(window, b.name, language, "\"" + utf16::ToUtf8(b.caption) + "\" not drawn"));
+  }
+  if (b.checked && b.caption.empty() && plain && !b.overlays && b.companionRect.Empty() &&
+      pictures.down && Differs(composite, *pictures.down, b.skinRect))
+    faults.push_back(Fault(window, b.name, language, "checked state not shown"));
+  return faults;
+}
+
 }  // namespace
 
 std::string KindWord(const std::string& tag) {
@@ -48,6 +91,7 @@ std::vector<std::string> SkinFaults(const skin::TSkin& skin, const std::string& 
     if (!b->visible) continue;
     if (b->captionCut)
       faults.push_back(Fault(window, b->name, language, "cut \"" + utf16::ToUtf8(b->caption) + "\""));
+    for (std::string& f : DrawnFaults(skin, *b, window, language)) faults.push_back(std::move(f));
     // A disabled control without words is a place holder (an unused row of a list).
     if (b->caption.empty() && b->enabled && kWordKinds.count(KindWord(b->tag)) &&
         !Exempt(exemptions, window, b->name))

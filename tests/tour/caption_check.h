@@ -1,8 +1,9 @@
 #pragma once
 // What the tour checks on every window it shows: each shown and enabled control of a skin whose
 // kind carries words has a caption, and no caption was cut to fit (the skin runtime marks a caption it ended
-// in "..." or clipped); each menu item has a text that fits the menu. A fault names the window,
-// the control and the language.
+// in "..." or clipped); what the skin holds is on its picture (a caption left some pixels, a checked
+// toggle shows its pressed picture); each menu item has a text that fits the menu. A fault names
+// the window, the control and the language.
 #include <QWidget>
 #include <string>
 #include <utility>

@@ -23,6 +23,7 @@
 #include "device/colour_record.h"
 #include "macro/macro_files.h"
 #include "macro/macro_library.h"
+#include "macro/window/macro_window.h"
 #include "profile/colour_window.h"
 #include "sim/update_server/demo_site.h"
 #include "sim/update_server/site_http_client.h"
@@ -38,6 +39,7 @@
 #include "tests/support/driver_process.h"
 #include "tests/support/private_x_server.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/x_session.h"
 #include "tests/tour/caption_check.h"
 #include "ui/language/language_choice.h"
 #include "ui/main/main_texts.h"
@@ -98,9 +100,14 @@ fs::path Shots() { return BinDir().parent_path() / "tests" / "screens" / "tour";
 // QApplication stays connected to it).
 class TourProgram {
  public:
-  explicit TourProgram(const fs::path& resources) {
+  // The private X server of this process.
+  static PrivateXServer& XServer() {
     static PrivateXServer x;
-    x.MakeCurrent();
+    return x;
+  }
+
+  explicit TourProgram(const fs::path& resources) {
+    XServer().MakeCurrent();
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("ZENTAK_RESOURCE_ROOT", resources.c_str(), 1);
     if (!QApplication::instance()) {
@@ -224,6 +231,11 @@ class Tour {
     const char* pages[] = {"main-headset-audio", "main-headset-eq", "main-headset-virtual-7.1",
                            "main-headset-lighting"};
     for (int page = 0; page < 4; ++page) MainWindowPage(page, pages[page]);
+    PopUpMenuOfPage(skin_names::headset::kLightEffectSel, "menu-headset-lighting-effect");
+    // The fifth tab: the synchronisation page, after the headset's own four.
+    MainWindowPage(4, "main-synchronize-headset");
+    ASSERT_TRUE(parts_.window.SyncPageActive()) << "the headset's fifth tab is not the page";
+    PopUpMenuOfPage(skin_names::light::kEffectSelect, "menu-headset-synchronize-effect");
     parts_.window.MainSkinClick(ms::kPrevDevicePage);
   }
 
@@ -306,6 +318,62 @@ class Tour {
       window.reject();
       window.Finish();
     }
+  }
+
+  // A recording in the macro manager as a person makes it: the pointer clicks the name edit,
+  // "New" and START, the keyboard types the name and a, b, c, all through the X server. The
+  // window is looked at while it records, after the stop, and once the pointer left the panel.
+  void MacroRecording() {
+    XSession x(TourProgram::XServer().Display());
+    ASSERT_TRUE(x.Ok());
+    namespace names = skin_names::macro;
+    macro::MacroWindow& window = parts_.macroWindow;
+    macro::FunctionRecord record = macro::DefaultMacroRecord();
+    ASSERT_TRUE(window.Open(names::kManagerFile, macro::ButtonFunctionMode::kMacroManager, record,
+                            nullptr));
+    auto until = [&](const std::function<bool()>& condition, const char* what) {
+      EXPECT_TRUE(parts_.pump.WaitFor(condition, kWaitMs)) << what;
+    };
+    until([&] { return window.isActiveWindow(); }, "the macro window never became active");
+    auto clickOn = [&](QWidget* widget, QPoint at) {
+      // The pointer arrives from elsewhere, as a hand brings it between two clicks.
+      const QPoint p = widget->mapToGlobal(at);
+      x.MoveTo(p.x() + 3, p.y() + 2);
+      x.Click(p.x(), p.y());
+    };
+    auto clickControl = [&](const char* control) {
+      const skin::TSkinButton* b = window.MainSkin()->FindButton(control);
+      ASSERT_TRUE(b) << control;
+      const skin::Point c = b->main.rect.Centre();
+      clickOn(window.MainView(), QPoint(c.x, c.y));
+    };
+    clickOn(window.NameEdit(), window.NameEdit()->rect().center());
+    until([&] { return window.NameEdit()->hasFocus(); }, "the name edit took no focus");
+    x.Type("Rec");
+    until([&] { return window.NameEdit()->text() == "Rec"; }, "the name was not typed");
+    clickControl(names::kNew);
+    until([&] { return window.Library().Selected() >= 0; }, "New selected no entry");
+    clickControl(names::kStartRecord);
+    until([&] { return window.Editor().Recording(); }, "START did not start a recording");
+    x.Type("abc");
+    until([&] { return window.Editor().List().Count() >= 6; }, "a, b, c were not recorded");
+    LookAt(window, "macro-recording");
+    // An XTEST click on STOP does not reach the skin while the recording runs here (the pointer
+    // is over it, hovered, but the press never arrives); the click goes through the skin's own
+    // click path instead, with the pointer resting on the control as the hand leaves it.
+    window.MainSkin()->FireClick(names::kStartRecord);
+    until([&] { return !window.Editor().Recording(); }, "STOP did not stop the recording");
+    LookAt(window, "macro-recorded");
+    // The pointer leaves the panel for the event list.
+    const skin::TSkinButton* list = window.MainSkin()->FindButton(names::kListKeySequence);
+    ASSERT_TRUE(list);
+    const QPoint away =
+        window.MainView()->mapToGlobal(QPoint(list->main.rect.Centre().x, list->main.rect.Centre().y));
+    x.MoveTo(away.x(), away.y());
+    until([&] { return !window.MainSkin()->IsAnyActive(); }, "a control stayed hovered");
+    LookAt(window, "macro-recorded-left");
+    window.reject();
+    window.Finish();
   }
 
   // The update window's list page with what the emulated update site offers, then its progress
@@ -447,6 +515,25 @@ TEST_P(TourInLanguage, EveryWindowShowsEveryCaptionWhole) {
   tour.UpdateWindow();
   EXPECT_TRUE(tour.Faults().empty()) << Lines(tour.Faults());
 }
+
+// The macro manager during and after a recording, in English, German and Japanese.
+class MacroRecordingInLanguage : public ::testing::TestWithParam<Language> {};
+
+TEST_P(MacroRecordingInLanguage, ThePlaybackPanelKeepsEveryCaptionAndState) {
+  if (!fs::exists(BinDir() / "skins" / ms::kFile)) GTEST_SKIP() << "the build has no skin set";
+  TourProgram program(BinDir());
+  ASSERT_TRUE(program.Started());
+  app::ProgramParts& parts = program.Parts();
+  ASSERT_TRUE(parts.pump.WaitFor([&] { return parts.window.isVisible(); }, kWaitMs));
+  Tour tour(parts, GetParam(), Shots());
+  tour.ChooseLanguage();
+  tour.MacroRecording();
+  EXPECT_TRUE(tour.Faults().empty()) << Lines(tour.Faults());
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeLanguages, MacroRecordingInLanguage,
+                         ::testing::Values(kLanguages[0], kLanguages[5], kLanguages[4]),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The check fails, and names window, control and language, when a copy of the German table makes
 // "Apply" far too long and "Cancel" empty.
