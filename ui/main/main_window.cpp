@@ -199,7 +199,7 @@ void TForm1::PrepareConstruction() {
   tray_ = std::make_unique<TrayIcon>();
   tray_->SetEnabled(false);
   checkUpdateItem_->setEnabled(false);
-  tray_->onDoubleClick = [this] {
+  tray_->onActivate = [this] {
     if (actions_.config) actions_.config();
   };
   HideNativeControls();

@@ -1,5 +1,6 @@
 #include "ui/main/tray_icon.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
@@ -38,8 +39,9 @@ TrayIcon::TrayIcon() {
   tray_ = std::make_unique<QSystemTrayIcon>();
   QObject::connect(tray_.get(), &QSystemTrayIcon::activated,
                    [this](QSystemTrayIcon::ActivationReason reason) {
-                     if (reason == QSystemTrayIcon::DoubleClick && enabled_ && onDoubleClick)
-                       onDoubleClick();
+                     const bool activation = reason == QSystemTrayIcon::DoubleClick ||
+                                             reason == QSystemTrayIcon::Trigger;
+                     if (activation && enabled_ && onActivate) onActivate();
                    });
 }
 
@@ -65,6 +67,17 @@ void TrayIcon::Hide() {
 
 void TrayIcon::SetMenu(QMenu* menu) {
   menu_ = menu;
+  if (items_) {
+    for (QAction* item : items_->actions()) items_->removeAction(item);
+    delete items_;
+  }
+  if (menu) {
+    items_ = new QActionGroup(menu);
+    items_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    for (QAction* item : menu->actions())
+      if (!item->isSeparator()) items_->addAction(item);
+    items_->setEnabled(enabled_);
+  }
   if (tray_) tray_->setContextMenu(menu);
 }
 
@@ -83,6 +96,8 @@ void TrayIcon::SetPlugged(bool plugged) {
 void TrayIcon::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (menu_) menu_->setEnabled(enabled);
+  // A panel that draws the menu itself reads the items, not the menu widget.
+  if (items_) items_->setEnabled(enabled);
 }
 
 }  // namespace ui

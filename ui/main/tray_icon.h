@@ -1,6 +1,6 @@
 #pragma once
-// The notification-area icon: the plugged or the unplugged picture, the tray menu, a double
-// click that shows the window, and a disabled state during busy mode. Desktops without a tray
+// The notification-area icon: the plugged or the unplugged picture, the tray menu, activation
+// that shows the window, and a disabled state during busy mode. Desktops without a tray
 // (QSystemTrayIcon::isSystemTrayAvailable() false) get no icon; the window then minimises
 // instead of hiding, so the program stays reachable.
 #include <QIcon>
@@ -11,6 +11,7 @@
 
 class QSystemTrayIcon;
 class QMenu;
+class QActionGroup;
 
 namespace ui {
 
@@ -28,10 +29,13 @@ class TrayIcon {
   void SetMenu(QMenu* menu);
   void SetPlugged(bool plugged);
   bool Plugged() const { return plugged_; }
-  // A disabled icon ignores clicks and its menu's items.
+  // A disabled icon ignores clicks and its menu's items (also where a panel shows the menu
+  // itself, as StatusNotifierItem hosts do).
   void SetEnabled(bool enabled);
   bool Enabled() const { return enabled_; }
-  std::function<void()> onDoubleClick;
+  // A double click, or the panel's activation (StatusNotifierItem hosts have no double click:
+  // their activation is a single click).
+  std::function<void()> onActivate;
 
   // The picture shown now (tests compare it with the loaded ones).
   const QIcon& Shown() const { return shown_; }
@@ -41,6 +45,9 @@ class TrayIcon {
  private:
   std::unique_ptr<QSystemTrayIcon> tray_;
   QPointer<QMenu> menu_;
+  // The menu's items: disabled together in busy mode, each keeping its own state for after.
+  // A child of the menu, so it goes with it.
+  QPointer<QActionGroup> items_;
   QIcon plugged_icon_;
   QIcon unplugged_icon_;
   QIcon shown_;
