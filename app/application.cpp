@@ -10,6 +10,7 @@
 #include "app/instance_server.h"
 #include "app/program_names.h"
 #include "app/program_version.h"
+#include "common/atomic_file.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
 #include "common/utf16.h"
@@ -72,6 +73,8 @@ bool Application::SingleInstanceStep() {
     return false;
   }
   runsAsInstance_ = true;
+  // Half-written saves of a run that was killed; no save of ours runs yet.
+  RemoveStaleTemporaryFiles(paths::DataRoot());
 
   // Later starts reach this instance from now on; what they ask waits until start-up is done.
   server_ = std::make_unique<InstanceServer>([this](InstanceRequest request) {

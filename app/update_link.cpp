@@ -12,6 +12,7 @@
 #include "sim/update_server/demo_site.h"
 #include "sim/update_server/update_server.h"
 #include "sim/update_server/update_signing.h"
+#include "update/staging_folder.h"
 #include "update/installer_launch.h"
 #include "update/installer_version.h"
 
@@ -56,6 +57,12 @@ UpdateLink::UpdateLink(ui::TForm1& window, Application& program,
                        QUrl::fromLocalFile(QString::fromStdString(folder.string())));
                  }}),
       port_(form_, update_, window) {
+  // A private HTTPS server's own CA, trusted besides the system's.
+  const std::string& caFile = update_.Settings().caFile;
+  if (!caFile.empty() && !http_.AddCaFile(caFile))
+    std::fprintf(stderr, "UpdateCaFile \"%s\" holds no PEM certificate\n", caFile.c_str());
+  // Installer folders of a run that was killed while it installed.
+  if (const auto staging = update::StagingRootPath()) update::RemoveStaleStaging(*staging);
   update_.SetUpdateCountSink([&window](int count) { window.SetUpdateCount(count); });
   update_.SetLanguageIndex([&languages] { return languages.Current().code; });
 }
@@ -89,9 +96,12 @@ void UpdateLink::StartEmulatedServer() {
                                                   sim::NextVersion(update_.Settings().ownVersion)));
   update_.SetServer(server_->HostName(),
                     update::ParsePublicKey(sim::PublicKeyHex(sim::EmulatedServerSeed())));
-  // The emulated installer installs nothing, so it never asks for the administrator.
+  // The emulated installer installs nothing, so it never asks for the administrator: the
+  // privileged helper's command becomes the installer's own (the helper trusts only the release
+  // key, which the emulated server does not have).
   update_.SetLauncher([this](std::vector<std::string> command) {
-    if (!command.empty() && command.front() == "pkexec") command.erase(command.begin());
+    if (command.size() == 5 && command.front() == "pkexec")
+      command = update::InstallerArguments(command[3], update_.Settings().installPrefix);
     return update::InstallerLaunch(pump_).Run(command);
   });
 }

@@ -21,10 +21,16 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
     return;
   }
   tempPath_ = buf.data();
-  // Data files are the user's own: readable by others as a plain created file would be.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd_, 0666 & ~mask);
+  // A file that is replaced keeps its mode (a user's chmod 600 stays); a new one is readable by
+  // others as a plain created file would be.
+  struct stat old {};
+  if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    fchmod(fd_, old.st_mode & 07777);
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd_, 0666 & ~mask);
+  }
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
@@ -66,9 +72,34 @@ bool AtomicFile::Commit() {
   ok = (close(fd_) == 0) && ok;
   fd_ = -1;
   if (ok) ok = std::rename(tempPath_.c_str(), target_.c_str()) == 0;
-  if (ok) tempPath_.clear();
+  if (ok) {
+    tempPath_.clear();
+    // The rename itself lives in the folder: synced too, so that after a crash the folder names
+    // the new file and not the old one (or neither).
+    const std::filesystem::path folder =
+        target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
   Discard();
   return ok;
+}
+
+void RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    const std::string name = it->path().filename().string();
+    // "<name>.tmp-XXXXXX" as the constructor makes them.
+    const std::size_t tmp = name.rfind(".tmp-");
+    if (tmp == std::string::npos || tmp == 0 || name.size() - tmp != 11) continue;
+    std::error_code ignored;
+    std::filesystem::remove(it->path(), ignored);
+  }
 }
 
 bool WriteFileAtomic(const std::filesystem::path& target, std::span<const std::uint8_t> data) {

@@ -26,9 +26,20 @@ std::optional<fs::path> PrivateRuntimeDir() {
     fs::path dir = fs::path(runtime) / "zentak";
     if (EnsurePrivateDir(dir)) return dir;
   }
-  fs::path fallback = fs::path("/tmp") / ("zentak-" + std::to_string(::geteuid()));
-  if (EnsurePrivateDir(fallback)) return fallback;
-  return std::nullopt;
+  // Without a runtime folder: one below the user's own cache folder. A fixed name in /tmp would
+  // be open to every user, who could make it first and so keep the program from starting.
+  fs::path cache;
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+    cache = xdg;
+  else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+    cache = fs::path(home) / ".cache";
+  else
+    return std::nullopt;
+  std::error_code ec;
+  fs::create_directories(cache, ec);
+  if (!EnsurePrivateDir(cache / "zentak") || !EnsurePrivateDir(cache / "zentak" / "run"))
+    return std::nullopt;
+  return cache / "zentak" / "run";
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // The program's private folder for run-time files (the instance lock and socket, the audio
-// driver link): "zentak" inside $XDG_RUNTIME_DIR, or "zentak-<uid>" under /tmp when there is no
-// usable runtime folder. Only a real folder owned by this user with no access for others is
+// driver link): "zentak" inside $XDG_RUNTIME_DIR, or "zentak/run" in the user's cache folder
+// ($XDG_CACHE_HOME, else ~/.cache) when there is no usable runtime folder. Only a real folder owned by this user with no access for others is
 // accepted, so that no other user can plant a socket there or redirect it through a link.
 #include <filesystem>
 #include <optional>

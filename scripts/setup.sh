@@ -13,6 +13,7 @@ packages=(
   dbus-daemon
   pipewire pipewire-pulse wireplumber
   xvfb xauth x11-utils desktop-file-utils appstream
+  openssl dpkg-dev lintian
   fonts-noto-core fonts-noto-cjk
 )
 

@@ -13,15 +13,17 @@ namespace update {
 
 std::vector<std::string> InstallerArguments(const std::filesystem::path& installer,
                                             const std::filesystem::path& prefix) {
-  return {installer.string(), "--prefix=" + prefix.string(), "--skip-license",
+  return {"/bin/sh", installer.string(), "--prefix=" + prefix.string(), "--skip-license",
           "--exclude-subdir"};
 }
 
 std::vector<std::string> InstallerCommand(const std::filesystem::path& installer,
-                                          const std::filesystem::path& prefix) {
-  std::vector<std::string> command = InstallerArguments(installer, prefix);
-  if (::access(prefix.c_str(), W_OK) != 0) command.insert(command.begin(), "pkexec");
-  return command;
+                                          const std::filesystem::path& manifest,
+                                          const std::filesystem::path& prefix,
+                                          const std::filesystem::path& helper) {
+  if (::access(prefix.c_str(), W_OK) == 0) return InstallerArguments(installer, prefix);
+  // The helper installs over the copy it belongs to, found from its own place, not from us.
+  return {"pkexec", helper.string(), "install", installer.string(), manifest.string()};
 }
 
 int InstallerLaunch::Run(const std::vector<std::string>& command) {
@@ -34,7 +36,7 @@ int InstallerLaunch::Run(const std::vector<std::string>& command) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   pid_t pid = -1;
-  // The installer path is absolute; "pkexec" is looked up on PATH.
+  // "/bin/sh" is absolute; "pkexec" is looked up on PATH.
   const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return kFailed;

@@ -1,7 +1,9 @@
 #pragma once
-// Starting a verified installer: the program itself with its arguments (no shell), its input
-// from /dev/null so that it never waits for an answer, through pkexec only when the prefix it
-// installs into is not writable by the user. The wait runs in 100 ms steps through the pump.
+// Starting a verified installer: "/bin/sh <installer>" with its arguments (no command line is
+// interpreted, and a cache folder mounted noexec does not matter), its input from /dev/null so
+// that it never waits for an answer. When the user cannot write the prefix, pkexec runs the
+// privileged helper instead, which checks the installer again with the key built into it before
+// it runs it as root. The wait runs in 100 ms steps through the pump.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,12 +12,15 @@
 
 namespace update {
 
-// The installer's arguments for an unattended installation over `prefix`.
+// The command of an unattended installation over `prefix`.
 std::vector<std::string> InstallerArguments(const std::filesystem::path& installer,
                                             const std::filesystem::path& prefix);
-// The full command: pkexec in front when the user cannot write `prefix`.
+// The full command: the installer itself when the user can write `prefix`, otherwise pkexec
+// with the privileged helper `helper` given the installer and its signed manifest.
 std::vector<std::string> InstallerCommand(const std::filesystem::path& installer,
-                                          const std::filesystem::path& prefix);
+                                          const std::filesystem::path& manifest,
+                                          const std::filesystem::path& prefix,
+                                          const std::filesystem::path& helper);
 
 class InstallerLaunch {
  public:

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "common/atomic_file.h"
 
 namespace update {
 namespace {
@@ -48,14 +47,6 @@ bool VerifySignature(const PublicKey& key, std::string_view data, std::string_vi
   return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()),
                           signature.size(), reinterpret_cast<const unsigned char*>(data.data()),
                           data.size()) == 1;
-}
-
-bool VerifyFileSignature(const PublicKey& key, const std::filesystem::path& file,
-                         const std::filesystem::path& signatureFile, std::size_t maxBytes) {
-  std::string data;
-  std::string signature;
-  return ReadWholeFile(signatureFile, signature, 1024) && ReadWholeFile(file, data, maxBytes) &&
-         VerifySignature(key, data, signature);
 }
 
 }  // namespace update

@@ -1,10 +1,8 @@
 #pragma once
-// The installer's detached signature: Ed25519 over the file's bytes, 64 bytes as they stand in
-// "<installer>.sig", checked against the update public key (32 bytes, written as 64 hexadecimal
-// digits in the settings).
+// Ed25519 signatures of the update: a signed manifest (update/signed_manifest.h) is checked
+// against the update public key (32 bytes, written as 64 hexadecimal digits in the settings).
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +20,5 @@ std::optional<PublicKey> ParsePublicKey(std::string_view hex);
 
 // True only when `signature` is a valid Ed25519 signature of `data` by `key`.
 bool VerifySignature(const PublicKey& key, std::string_view data, std::string_view signature);
-
-// Reads both files (the installer up to `maxBytes`) and checks them.
-bool VerifyFileSignature(const PublicKey& key, const std::filesystem::path& file,
-                         const std::filesystem::path& signatureFile, std::size_t maxBytes);
 
 }  // namespace update

@@ -15,7 +15,9 @@
 #include "update/firmware_offer.h"
 #include "update/installer_launch.h"
 #include "update/listing_parser.h"
+#include "update/manifest_checks.h"
 #include "update/release_notes.h"
+#include "update/staging_folder.h"
 #include "update/update_texts.h"
 
 namespace update {
@@ -36,15 +38,9 @@ bool SameAddress(std::string_view reported, std::string_view expected) {
   return Normalised(reported) == Normalised(expected);
 }
 
-// A private folder for the installer: nobody else can swap the file between its check and its
-// start.
-std::filesystem::path MakePrivateTempFolder() {
-  std::error_code ec;
-  std::string pattern =
-      (std::filesystem::temp_directory_path(ec) / "zentak-update-XXXXXX").string();
-  if (ec) pattern = "/tmp/zentak-update-XXXXXX";
-  if (!::mkdtemp(pattern.data())) return {};
-  return pattern;
+bool IsManifestName(std::string_view name) {
+  const std::string_view suffix = kSignatureSuffix;
+  return name.size() > suffix.size() && ascii::EqualsIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
 }  // namespace
@@ -99,7 +95,7 @@ void OnlineUpdate::SetServer(const std::string& server, const std::optional<Publ
 }
 
 std::string OnlineUpdate::ExpectedAddress(const std::string& fileName) const {
-  return "http://" + settings_.server + basePath_ + ascii::PercentEncode(fileName);
+  return ServerOrigin(settings_.server) + basePath_ + ascii::PercentEncode(fileName);
 }
 
 // ---- The check ----
@@ -125,6 +121,7 @@ bool OnlineUpdate::StartCheck() {
 
 platform::HttpTransfer::Handlers OnlineUpdate::BodyHandlers(Body& body, bool progress) {
   platform::HttpTransfer::Handlers handlers;
+  handlers.deadlineMs = TransferDeadlineMs(body.limit);
   handlers.onHeaders = [&body](std::int64_t announced) { return announced <= body.limit; };
   handlers.onData = [&body](std::string_view data) {
     body.size += data.size();
@@ -192,6 +189,8 @@ void OnlineUpdate::ListingFinished(const platform::HttpOutcome& outcome) {
       notesBusy_ = true;
       notesBody_->Reset(kNotesLimit);
       second_->Start(ExpectedAddress(kReleaseNotesFile), BodyHandlers(*notesBody_, false));
+    } else if (IsManifestName(entry.name)) {
+      // A file's signed manifest comes with its file; it is no offer of its own.
     } else if (auto version = ReadInstallerVersion(pattern, entry.name)) {
       if (IsNewer(*version, newestVersion_)) {
         newestVersion_ = *version;
@@ -223,8 +222,8 @@ void OnlineUpdate::FileFinished(const platform::HttpOutcome& outcome) {
   if (body.file) {
     good = good && body.file->Commit();
     body.file.reset();  // discards the temporary file unless it was committed
-  } else if (good && currentDevice_) {
-    currentDevice_->firmwareFileLines = device::firmware::SplitFirmwareLines(body.memory);
+  } else if (good) {
+    downloaded_ = std::move(body.memory);
   }
   body.memory.clear();
   if (good)
@@ -258,7 +257,7 @@ void OnlineUpdate::Progress(std::uint64_t received, std::int64_t total) {
     listingBusy_ = false;
     return;
   }
-  if (kind_ != Kind::File || !transferRunning_) return;
+  if (kind_ != Kind::File || !transferRunning_ || fetchingManifest_) return;
   if (total <= 0 || std::uint64_t(total) < received) return;
   const std::uint64_t units = std::uint64_t(total) / kProgressUnit;
   window_.SetFirmwareProgress(units == 0 ? 0 : int(received / kProgressUnit * 100 / units));
@@ -305,6 +304,16 @@ void OnlineUpdate::AttachStatus() {
 
 void OnlineUpdate::Status(int entry) { window_.SetFirmwareCaption(UpdateText(entry)); }
 
+void OnlineUpdate::CancelTransfer() {
+  if (!transferRunning_ || !listingBusy_) return;
+  first_->Stop();
+  firstBody_->file.reset();  // the temporary file goes
+  firstBody_->memory.clear();
+  lastError_ = "cancelled";
+  failed_ = true;
+  listingBusy_ = false;
+}
+
 bool OnlineUpdate::Download(const std::string& fileName, const std::filesystem::path& folder,
                             std::int64_t limit, device::TClassDevice* device) {
   kind_ = Kind::File;
@@ -313,9 +322,12 @@ bool OnlineUpdate::Download(const std::string& fileName, const std::filesystem::
   listingBusy_ = true;
   failed_ = succeeded_ = false;
   firstBody_->Reset(limit);
+  downloaded_.clear();
   if (!folder.empty()) firstBody_->file = std::make_unique<AtomicFile>(folder / fileName);
   first_->Start(ExpectedAddress(fileName), BodyHandlers(*firstBody_, true));
+  if (view_) view_->EnableCancel(true);
   const bool ok = WaitForTransfers();
+  if (view_) view_->EnableCancel(false);
   currentDevice_ = nullptr;
   return ok;
 }
@@ -355,9 +367,12 @@ bool OnlineUpdate::DownloadProcedure(const std::filesystem::path& folder, bool d
       Status(kDataDownloadingText);
       window_.SetFirmwareProgressRange(0, 100, 0);
       std::filesystem::path target = saveFolder;
-      if (!device && !downloadOnly) target = installerFolder = MakePrivateTempFolder();
-      const bool ok = (device || !target.empty()) &&
-                      Download(name, target, device ? kFirmwareLimit : kInstallerLimit, device);
+      if (!device && !downloadOnly) target = installerFolder = MakeStagingFolder();
+      bool ok = (device || !target.empty()) &&
+                Download(name, target, device ? kFirmwareLimit : kInstallerLimit, device);
+      // Firmware is flashed, and a saved file called complete, only once its signed manifest
+      // vouches for it; the installer is checked where it is started.
+      if (ok && (downloadOnly || device)) ok = VerifyDownload(name, target, device);
       if (!ok) {
         Status(kDataDownloadFailedText);
         break;
@@ -367,9 +382,10 @@ bool OnlineUpdate::DownloadProcedure(const std::filesystem::path& folder, bool d
       if (downloadOnly) continue;
       if (device) {
         if (view_) view_->ShowDownloadName(device::LanguageText(device->DisplayNameTextIndex()));
-        device::firmware::FirmwareProgressTarget target;
-        if (view_) target = view_->ProgressTarget();
-        firmware_.UpdateFirmware(*device, nullptr, true, view_ ? &target : nullptr);
+        device::firmware::FirmwareProgressTarget progress;
+        if (view_) progress = view_->ProgressTarget();
+        firmware_.UpdateFirmware(*device, nullptr, true, view_ ? &progress : nullptr);
+        device->firmwareFileLines.clear();
         AttachStatus();  // the firmware update cleared the binding
         continue;
       }
@@ -394,21 +410,70 @@ bool OnlineUpdate::DownloadProcedure(const std::filesystem::path& folder, bool d
   return installerStarted;
 }
 
-int OnlineUpdate::StartInstaller(const std::filesystem::path& installer) {
-  const std::filesystem::path signature = installer.string() + kSignatureSuffix;
-  const std::string signatureName = signature.filename().string();
-  bool verified = settings_.publicKey.has_value() &&
-                  Download(signatureName, installer.parent_path(), kSignatureLimit, nullptr) &&
-                  VerifyFileSignature(*settings_.publicKey, installer, signature,
-                                      std::size_t(kInstallerLimit));
+std::optional<Manifest> OnlineUpdate::FetchManifest(const std::string& fileName) {
+  if (!settings_.publicKey) {
+    lastError_ = "no update key: nothing downloaded can be trusted";
+    return std::nullopt;
+  }
+  fetchingManifest_ = true;  // the progress bar stays with the file
+  const bool fetched = Download(fileName + kSignatureSuffix, {}, kSignatureLimit, nullptr);
+  fetchingManifest_ = false;
+  if (!fetched) {
+    lastError_ = "no signed manifest for \"" + fileName + "\"";
+    return std::nullopt;
+  }
+  manifestText_ = std::move(downloaded_);
+  std::optional<Manifest> manifest = ReadSignedManifest(manifestText_, *settings_.publicKey);
+  if (!manifest) lastError_ = "the manifest of \"" + fileName + "\" is not signed by the update key";
+  return manifest;
+}
+
+bool OnlineUpdate::VerifyDownload(const std::string& fileName, const std::filesystem::path& folder,
+                                  device::TClassDevice* device) {
+  const std::filesystem::path saved = folder.empty() ? std::filesystem::path() : folder / fileName;
+  const std::string firmware = std::move(downloaded_);
+  std::optional<Manifest> manifest = FetchManifest(fileName);
+  std::string refusal;
+  if (manifest) {
+    refusal = device ? FirmwareRefusal(*manifest, fileName, *device)
+                     : InstallerRefusal(*manifest, fileName, settings_.ownVersion);
+    if (refusal.empty() && !(saved.empty() ? BytesMatchManifest(firmware, *manifest)
+                                           : FileMatchesManifest(saved, *manifest)))
+      refusal = "the file's size or SHA-256 differs from its signed manifest";
+    if (!refusal.empty()) lastError_ = "\"" + fileName + "\" refused: " + refusal;
+  }
+  const bool good = manifest && refusal.empty();
   std::error_code ec;
-  if (!verified) {
+  if (!saved.empty()) {
+    // Saved files keep their manifest beside them, so they can be checked again later.
+    if (good && !WriteFileAtomic(saved.string() + kSignatureSuffix, manifestText_)) {
+      lastError_ = "the manifest cannot be saved beside \"" + fileName + "\"";
+      std::filesystem::remove(saved, ec);
+      return false;
+    }
+    if (!good) std::filesystem::remove(saved, ec);
+  } else if (good) {
+    device->firmwareFileLines = device::firmware::SplitFirmwareLines(firmware);
+  }
+  return good;
+}
+
+int OnlineUpdate::StartInstaller(const std::filesystem::path& installer) {
+  const std::string name = installer.filename().string();
+  std::optional<Manifest> manifest = FetchManifest(name);
+  std::string refusal = manifest ? InstallerRefusal(*manifest, name, settings_.ownVersion) : "";
+  if (manifest && refusal.empty() && !FileMatchesManifest(installer, *manifest))
+    refusal = "the file's size or SHA-256 differs from its signed manifest";
+  if (!refusal.empty()) lastError_ = "\"" + name + "\" refused: " + refusal;
+  if (!manifest || !refusal.empty()) {
+    std::error_code ec;
     std::filesystem::remove(installer, ec);
-    std::filesystem::remove(signature, ec);
     return InstallerLaunch::kFailed;
   }
-  ::chmod(installer.c_str(), 0700);
-  return launcher_(InstallerCommand(installer, settings_.installPrefix));
+  const std::filesystem::path manifestFile = installer.string() + kSignatureSuffix;
+  if (!WriteFileAtomic(manifestFile, manifestText_)) return InstallerLaunch::kFailed;
+  return launcher_(InstallerCommand(installer, manifestFile, settings_.installPrefix,
+                                    settings_.privilegedHelper));
 }
 
 }  // namespace update

@@ -18,6 +18,7 @@
 #include "platform/http/http_client.h"
 #include "platform/pump.h"
 #include "update/listing_parser.h"
+#include "update/signed_manifest.h"
 #include "update/update_names.h"
 #include "update/update_settings.h"
 
@@ -35,6 +36,8 @@ class DownloadView {
   // The file or device being handled ("Caption Download FileName").
   virtual void ShowDownloadName(const std::u16string& name) = 0;
   virtual void EnableCloseAndBrowse() = 0;
+  // While a file is transferred "Close" cancels it; never while firmware is flashed.
+  virtual void EnableCancel(bool enabled) {}
   // Where status and progress show ("Caption State", "ProgressBar" of the progress page).
   virtual device::firmware::FirmwareProgressTarget ProgressTarget() = 0;
 };
@@ -85,6 +88,9 @@ class OnlineUpdate {
   // empty) with `downloadOnly`, else firmware is flashed and the installer started. True when
   // an installer was started.
   bool DownloadProcedure(const std::filesystem::path& folder, bool downloadOnly);
+  // Stops the transfer of a running download procedure, which then ends as a failed download
+  // ("Data download failed!"), leaving no partial file. Nothing while no transfer runs.
+  void CancelTransfer();
 
   // The files of the last folder page that was read, and why the last check failed.
   const std::vector<ListingEntry>& ListedFiles() const { return listedFiles_; }
@@ -118,6 +124,13 @@ class OnlineUpdate {
   // One file of the download procedure: into `folder`, or into memory when it is empty.
   bool Download(const std::string& fileName, const std::filesystem::path& folder,
                 std::int64_t limit, device::TClassDevice* device);
+  // The signed manifest of `fileName` from the server, verified with the update key.
+  std::optional<Manifest> FetchManifest(const std::string& fileName);
+  // Checks a downloaded file (saved in `folder`, or in memory when it is empty) against its
+  // manifest: a saved file that fails is removed, one that passes gets its manifest beside it;
+  // firmware in memory that passes becomes the device's firmware lines.
+  bool VerifyDownload(const std::string& fileName, const std::filesystem::path& folder,
+                      device::TClassDevice* device);
   int StartInstaller(const std::filesystem::path& installer);
   void AttachStatus();
   void Status(int entry);
@@ -150,6 +163,9 @@ class OnlineUpdate {
   std::vector<std::string> notes_;
   std::vector<ListingEntry> listedFiles_;
   std::string lastError_;
+  std::string downloaded_;    // the last file transferred into memory
+  std::string manifestText_;  // the last manifest fetched
+  bool fetchingManifest_ = false;
   std::unique_ptr<Body> firstBody_;
   std::unique_ptr<Body> notesBody_;
   platform::Pump::TimerId retryTimer_ = 0;

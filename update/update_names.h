@@ -13,7 +13,7 @@ namespace update {
 inline constexpr char kFolderPath[] = "/download1707/Olvane99999/7in1/";
 inline constexpr char kBetaFolder[] = "Beta/";
 inline constexpr char kReleaseNotesFile[] = "VersionList.txt";
-// A detached signature lies beside the installer under its name plus this.
+// The signed manifest of a file (installer or firmware) lies beside it under its name plus this.
 inline constexpr char kSignatureSuffix[] = ".sig";
 
 inline constexpr char kInstallerPattern[] = "Zentak Game device integration %d.%d.%d.%d Setup.run";
@@ -30,8 +30,14 @@ inline constexpr std::uint64_t kProgressUnit = 10240;
 inline constexpr std::int64_t kListingLimit = 4 << 20;
 inline constexpr std::int64_t kNotesLimit = 1 << 20;
 inline constexpr std::int64_t kFirmwareLimit = 1 << 20;
-inline constexpr std::int64_t kSignatureLimit = 1024;
+inline constexpr std::int64_t kSignatureLimit = 4096;
 inline constexpr std::int64_t kInstallerLimit = std::int64_t(512) << 20;
+
+// Every transfer must end within two minutes plus the time its largest allowed answer takes at
+// 64 KiB/s: a server that trickles bytes cannot keep a transfer (or the window) busy forever.
+inline constexpr std::int64_t TransferDeadlineMs(std::int64_t limit) {
+  return 120000 + limit / 64;  // 64 KiB/s is 64 bytes per millisecond, near enough
+}
 
 // Release-note language codes by language index; any other index reads "EN".
 inline constexpr std::array<std::string_view, 7> kNoteLanguageCodes = {

@@ -1,13 +1,38 @@
 #include "update/update_settings.h"
 
+#include "common/ascii_text.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
 
 namespace update {
 
-std::string_view ServerHost(std::string_view server) { return server.substr(0, server.find(':')); }
+namespace {
+
+constexpr std::string_view kHttpsScheme = "https://";
+
+bool HasHttpsScheme(std::string_view server) {
+  return server.size() >= kHttpsScheme.size() &&
+         ascii::EqualsIgnoringCase(server.substr(0, kHttpsScheme.size()), kHttpsScheme);
+}
+
+// "host[:port]": the setting without its scheme.
+std::string_view WithoutScheme(std::string_view server) {
+  return HasHttpsScheme(server) ? server.substr(kHttpsScheme.size()) : server;
+}
+
+}  // namespace
+
+std::string_view ServerHost(std::string_view server) {
+  server = WithoutScheme(server);
+  return server.substr(0, server.find(':'));
+}
+
+std::string ServerOrigin(std::string_view server) {
+  return (HasHttpsScheme(server) ? "https://" : "http://") + std::string(WithoutScheme(server));
+}
 
 bool IsValidServer(std::string_view server) {
+  server = WithoutScheme(server);
   const std::size_t colon = server.find(':');
   const std::string_view host = ServerHost(server);
   if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-') return false;
@@ -38,7 +63,9 @@ UpdateSettings LoadUpdateSettings(bool beta, bool demo) {
   if (IsValidServer(server)) settings.server = server;
   const std::string key = ini::ReadValue(config, "Setting", "UpdatePublicKey").value_or("");
   settings.publicKey = ParsePublicKey(key.empty() ? std::string_view(kDefaultPublicKeyHex) : key);
+  settings.caFile = ini::ReadValue(config, "Setting", "UpdateCaFile").value_or("");
   settings.installPrefix = paths::ExecutableDir().parent_path();
+  settings.privilegedHelper = paths::ExecutableDir() / "zentak-update";
   settings.downloadFolder = paths::DataFile("download");
   return settings;
 }

@@ -28,11 +28,15 @@ class HttpTransfer {
     std::function<void(std::uint64_t received, std::int64_t total)> onProgress;
     // The transfer is over and its connection closed.
     std::function<void(const HttpOutcome& outcome)> onFinished;
+    // The whole transfer must end within this many milliseconds (0: no limit besides the
+    // client's inactivity limit); a server that trickles its bytes cannot hold it forever.
+    std::int64_t deadlineMs = 0;
   };
 
   virtual ~HttpTransfer() = default;
-  // Starts a GET of `url` ("http://host[:port]/path", percent-encoded). A running transfer is
-  // stopped first.
+  // Starts a GET of `url` ("http://host[:port]/path" or "https://...", percent-encoded). A
+  // running transfer is stopped first. Redirects are followed only within the same origin
+  // (scheme, host, port); the body comes without content encoding, so its size is the file's.
   virtual void Start(const std::string& url, Handlers handlers) = 0;
   // Ends a running transfer without calling its handlers.
   virtual void Stop() = 0;

@@ -4,15 +4,26 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslSocket>
+#include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <climits>
 
 namespace platform {
 namespace {
 
 class QtHttpTransfer : public HttpTransfer {
  public:
-  QtHttpTransfer(QNetworkAccessManager& manager, const std::string& userAgent)
-      : manager_(manager), userAgent_(userAgent) {}
+  QtHttpTransfer(QNetworkAccessManager& manager, const std::string& userAgent,
+                 const QSslConfiguration& ssl)
+      : manager_(manager), userAgent_(userAgent), ssl_(ssl) {
+    deadline_.setSingleShot(true);
+    QObject::connect(&deadline_, &QTimer::timeout, [this] {
+      if (reply_) Fail("the transfer took longer than its time limit");
+    });
+  }
   ~QtHttpTransfer() override { Stop(); }
 
   void Start(const std::string& url, Handlers handlers) override {
@@ -22,11 +33,16 @@ class QtHttpTransfer : public HttpTransfer {
     headersSeen_ = false;
     QNetworkRequest request(QUrl(QString::fromStdString(url), QUrl::StrictMode));
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(userAgent_));
+    // Another origin is refused before anything is asked of it.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         QNetworkRequest::SameOriginRedirectPolicy);
+    // Sizes are checked against the file's: no compressed body.
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setSslConfiguration(ssl_);
     request.setTransferTimeout(QtHttpClient::kInactivityLimitMs);
     QNetworkReply* reply = manager_.get(request);
     reply_ = reply;
+    if (handlers_.deadlineMs > 0) deadline_.start(int(std::min<std::int64_t>(handlers_.deadlineMs, INT_MAX)));
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, reply] {
       if (reply == reply_) Headers();
     });
@@ -44,6 +60,7 @@ class QtHttpTransfer : public HttpTransfer {
   }
 
   void Stop() override {
+    deadline_.stop();
     if (!reply_) return;
     QNetworkReply* reply = reply_;
     reply_ = nullptr;
@@ -118,6 +135,7 @@ class QtHttpTransfer : public HttpTransfer {
   }
 
   void End() {
+    deadline_.stop();
     QNetworkReply* reply = reply_;
     reply_ = nullptr;
     reply->disconnect();
@@ -130,6 +148,8 @@ class QtHttpTransfer : public HttpTransfer {
 
   QNetworkAccessManager& manager_;
   const std::string& userAgent_;
+  const QSslConfiguration& ssl_;
+  QTimer deadline_;
   Handlers handlers_;
   HttpOutcome outcome_;
   bool headersSeen_ = false;
@@ -138,12 +158,22 @@ class QtHttpTransfer : public HttpTransfer {
 
 }  // namespace
 
-QtHttpClient::QtHttpClient(std::string userAgent) : userAgent_(std::move(userAgent)) {
+QtHttpClient::QtHttpClient(std::string userAgent)
+    : userAgent_(std::move(userAgent)), ssl_(QSslConfiguration::defaultConfiguration()) {
   manager_.setProxy(QNetworkProxy::NoProxy);
+  ssl_.setPeerVerifyMode(QSslSocket::VerifyPeer);
 }
 
 std::unique_ptr<HttpTransfer> QtHttpClient::NewTransfer() {
-  return std::make_unique<QtHttpTransfer>(manager_, userAgent_);
+  return std::make_unique<QtHttpTransfer>(manager_, userAgent_, ssl_);
+}
+
+bool QtHttpClient::AddCaFile(const std::string& path) {
+  const QList<QSslCertificate> certificates =
+      QSslCertificate::fromPath(QString::fromStdString(path), QSsl::Pem);
+  if (certificates.isEmpty()) return false;
+  ssl_.addCaCertificates(certificates);
+  return true;
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include "common/version_text.h"
 #include "sim/update_server/update_signing.h"
+#include "update/installer_version.h"
+#include "update/update_names.h"
 
 namespace sim {
 
@@ -26,6 +28,20 @@ std::string EmulatedInstallerScript() {
          "# Installer of the emulated update server: it installs nothing.\n"
          "echo \"Emulated installer: would install with: $*\"\n"
          "exit 0\n";
+}
+
+void PutSigned(UpdateSite& site, const std::string& folder, const std::string& name,
+               const std::string& body, const std::string& version, const std::string& kind,
+               const SigningSeed& seed) {
+  site.Put(folder, name, body);
+  site.Put(folder, name + ".sig", SignedManifest(seed, name, body, version, kind));
+}
+
+void PutSignedFirmware(UpdateSite& site, const std::string& folder, const FirmwareFile& file,
+                       std::uint16_t version, const std::string& kind, const SigningSeed& seed) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", unsigned(version));
+  PutSigned(site, folder, file.name, file.text, text, kind, seed);
 }
 
 void FillDemoSite(UpdateSite& site, const std::string& installerName) {
@@ -51,12 +67,18 @@ void FillDemoSite(UpdateSite& site, const std::string& installerName) {
       "<EN>\r\n"
       "Light controller firmware " + VersionText(kOfferedLightFirmware) + ".\r\n";
   site.Put(UpdateSite::kFolder, "VersionList.txt", notes);
-  site.Put(UpdateSite::kFolder, installerName, installer);
-  site.Put(UpdateSite::kFolder, installerName + ".sig", Sign(EmulatedServerSeed(), installer));
-  site.Put(UpdateSite::kFolder, mouse.name, mouse.text);
-  site.Put(UpdateSite::kFolder, light.name, light.text);
+  const SigningSeed seed = EmulatedServerSeed();
+  auto version = update::ReadInstallerVersion(update::kInstallerPattern, installerName);
+  if (!version) version = update::ReadInstallerVersion(update::kDemoInstallerPattern, installerName);
+  PutSigned(site, UpdateSite::kFolder, installerName, installer,
+            update::VersionString(version.value_or(update::InstallerVersion{})), "installer", seed);
+  PutSignedFirmware(site, UpdateSite::kFolder, mouse, kOfferedMouseFirmware, kMouseFirmwareKind,
+                    seed);
+  PutSignedFirmware(site, UpdateSite::kFolder, light, kOfferedLightFirmware, kLightFirmwareKind,
+                    seed);
   site.PutFolder(UpdateSite::kFolder, "Beta");
-  site.Put(UpdateSite::kBetaFolder, mouse.name, mouse.text);
+  PutSignedFirmware(site, UpdateSite::kBetaFolder, mouse, kOfferedMouseFirmware,
+                    kMouseFirmwareKind, seed);
 }
 
 }  // namespace sim

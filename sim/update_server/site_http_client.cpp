@@ -16,19 +16,28 @@ class SiteTransfer : public platform::HttpTransfer {
     handlers_ = std::move(handlers);
     outcome_ = {};
     offset_ = 0;
-    // "http://host[:port]/path"
-    const std::string scheme = "http://";
-    const std::size_t slash = url.find('/', scheme.size());
-    host_ = url.substr(scheme.size(), slash == std::string::npos ? std::string::npos
-                                                                 : slash - scheme.size());
+    // "http://host[:port]/path" or "https://..."
+    const std::size_t schemeEnd = url.find("://");
+    scheme_ = schemeEnd == std::string::npos ? "http" : url.substr(0, schemeEnd);
+    const std::size_t hostStart = schemeEnd == std::string::npos ? 0 : schemeEnd + 3;
+    const std::size_t slash = url.find('/', hostStart);
+    host_ = url.substr(hostStart, slash == std::string::npos ? std::string::npos
+                                                             : slash - hostStart);
     path_ = slash == std::string::npos ? "/" : url.substr(slash);
     running_ = true;
     Schedule(SiteHttpClient::kLatencyMs, [this] { Answer(0); });
+    if (handlers_.deadlineMs > 0)
+      deadline_ = pump_.StartTimer(platform::Tick(handlers_.deadlineMs), [this] {
+        deadline_ = 0;
+        pump_.StopTimer(timer_);
+        Finish(false, "the transfer took longer than its time limit");
+      }, false);
   }
 
   void Stop() override {
     pump_.StopTimer(timer_);
-    timer_ = 0;
+    pump_.StopTimer(deadline_);
+    timer_ = deadline_ = 0;
     running_ = false;
   }
 
@@ -40,11 +49,13 @@ class SiteTransfer : public platform::HttpTransfer {
   }
 
   void Answer(int redirects) {
-    outcome_.finalUrl = "http://" + host_ + path_;
+    outcome_.finalUrl = scheme_ + "://" + host_ + path_;
     if (!client_.Reachable()) return Finish(false, "connection refused");
     response_ = site_.Respond(path_, host_);
     if (response_.status >= 300 && response_.status < 400 && !response_.location.empty()) {
       if (redirects >= 5) return Finish(false, "too many redirects");
+      // As the real client: another origin is refused before it is asked anything.
+      if (response_.location.front() != '/') return Finish(false, "redirect to another origin");
       path_ = response_.location;
       Schedule(SiteHttpClient::kLatencyMs, [this, redirects] { Answer(redirects + 1); });
       return;
@@ -84,6 +95,8 @@ class SiteTransfer : public platform::HttpTransfer {
   void Finish(bool ok, const std::string& error) {
     running_ = false;
     timer_ = 0;
+    pump_.StopTimer(deadline_);
+    deadline_ = 0;
     outcome_.ok = ok;
     outcome_.error = error;
     Handlers handlers = std::move(handlers_);
@@ -97,10 +110,12 @@ class SiteTransfer : public platform::HttpTransfer {
   Handlers handlers_;
   platform::HttpOutcome outcome_;
   SiteResponse response_;
+  std::string scheme_;
   std::string host_;
   std::string path_;
   std::size_t offset_ = 0;
   platform::Pump::TimerId timer_ = 0;
+  platform::Pump::TimerId deadline_ = 0;
   bool running_ = false;
 };
 

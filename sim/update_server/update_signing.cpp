@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "update/signed_manifest.h"
+
 namespace sim {
 namespace {
 
@@ -61,6 +63,18 @@ std::string Sign(const SigningSeed& seed, std::string_view data) {
     throw std::runtime_error("Ed25519 signing failed");
   signature.resize(size);
   return signature;
+}
+
+std::string SignedManifest(const SigningSeed& seed, const std::string& name,
+                           std::string_view body, const std::string& version,
+                           const std::string& kind) {
+  update::Manifest manifest;
+  manifest.file = name;
+  manifest.version = version;
+  manifest.size = body.size();
+  manifest.sha256 = update::Sha256Of(body);
+  manifest.kind = kind;
+  return update::SignedManifestText(manifest, Sign(seed, update::ManifestBody(manifest)));
 }
 
 }  // namespace sim

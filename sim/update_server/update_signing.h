@@ -20,4 +20,10 @@ std::string PublicKeyHex(const SigningSeed& seed);
 // The 64-byte signature of `data`.
 std::string Sign(const SigningSeed& seed, std::string_view data);
 
+// The signed manifest ("<file>.sig") of the file `name` holding `body`, of `kind` ("installer"
+// or "firmware <device tag>") and `version` as the manifest writes it.
+std::string SignedManifest(const SigningSeed& seed, const std::string& name,
+                           std::string_view body, const std::string& version,
+                           const std::string& kind);
+
 }  // namespace sim

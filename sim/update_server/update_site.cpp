@@ -147,6 +147,11 @@ SiteResponse UpdateSite::Respond(std::string_view rawPath, std::string_view host
     response.location = std::string(kElsewhere) + ascii::PercentEncode(name);
     return response;
   }
+  if (fault == SiteFault::RedirectToOtherOrigin) {
+    SiteResponse response = Status(302);
+    response.location = otherOrigin_ + path;
+    return response;
+  }
   SiteResponse response;
   if (name.empty()) {
     response = Ok(FolderPage(folder, host));

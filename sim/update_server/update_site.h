@@ -20,6 +20,7 @@ enum class SiteFault {
   SlowBody,          // sends the body in small pieces far apart
   NoHostInListing,   // the folder page's first line lacks the host name
   RedirectElsewhere, // answers with a redirect to another address that serves the same bytes
+  RedirectToOtherOrigin, // answers with a redirect to the same path at SetOtherOrigin's origin
   NotFound,          // answers 404
 };
 
@@ -48,6 +49,9 @@ class UpdateSite {
   void Remove(const std::string& folder, const std::string& name);
   void Clear();
 
+  // Where RedirectToOtherOrigin sends a request ("http://127.0.0.1:<port>").
+  void SetOtherOrigin(std::string origin) { otherOrigin_ = std::move(origin); }
+
   // A fault for one file name, or for the folder pages with the empty name.
   void SetFault(const std::string& name, SiteFault fault);
   void ClearFaults() { faults_.clear(); }
@@ -59,6 +63,14 @@ class UpdateSite {
   int Requests(const std::string& path) const;
   int AllRequests() const;
   void CountRequest(const std::string& path) const { ++requests_[path]; }
+  // The value of a request header (lower-case name) the server last received, "" for none.
+  void NoteHeader(const std::string& name, const std::string& value) const {
+    headers_[name] = value;
+  }
+  std::string LastHeader(const std::string& name) const {
+    auto it = headers_.find(name);
+    return it == headers_.end() ? std::string() : it->second;
+  }
 
  private:
   struct Entry {
@@ -72,7 +84,9 @@ class UpdateSite {
 
   std::map<std::string, std::vector<Entry>> folders_;
   std::map<std::string, SiteFault> faults_;
+  std::string otherOrigin_;
   mutable std::map<std::string, int> requests_;
+  mutable std::map<std::string, std::string> headers_;
 };
 
 }  // namespace sim

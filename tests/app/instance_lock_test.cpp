@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/runtime_dir.h"
 #include "tests/support/temp_dir.h"
@@ -57,6 +59,33 @@ TEST(RuntimeDir, LivesInTheUsersRuntimeFolder) {
     ::unsetenv("XDG_RUNTIME_DIR");
   ASSERT_TRUE(runtime.has_value());
   EXPECT_EQ(*runtime, dir / "zentak");
+}
+
+// Without a runtime folder the folder lies in the user's cache folder, never at a fixed name in
+// /tmp that another user could make first.
+TEST(RuntimeDir, WithoutARuntimeFolderItLivesInTheUsersCacheFolder) {
+  TempDir dir;
+  const auto saved = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  };
+  const auto runtimeBefore = saved("XDG_RUNTIME_DIR");
+  const auto cacheBefore = saved("XDG_CACHE_HOME");
+  const auto restore = [](const char* name, const std::optional<std::string>& value) {
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+  };
+  ::unsetenv("XDG_RUNTIME_DIR");
+  ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+  auto runtime = platform::PrivateRuntimeDir();
+  restore("XDG_RUNTIME_DIR", runtimeBefore);
+  restore("XDG_CACHE_HOME", cacheBefore);
+  ASSERT_TRUE(runtime.has_value());
+  EXPECT_EQ(*runtime, dir / "cache" / "zentak" / "run");
+  EXPECT_EQ(ModeOf(*runtime), 0700u);
+  EXPECT_EQ(ModeOf(dir / "cache" / "zentak"), 0700u);
 }
 
 TEST(InstanceLock, OneHolderAtATimeAndTheLockDiesWithItsProcess) {

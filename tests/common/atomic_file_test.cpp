@@ -1,6 +1,10 @@
 #include "common/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -33,4 +37,39 @@ TEST(AtomicFile, UnwritableFolderFailsWithoutTouchingAnything) {
   TempDir::Write(dir / "blocker", "a file, not a folder");
   EXPECT_FALSE(WriteFileAtomic(dir / "blocker" / "x.bin", std::string("data")));
   EXPECT_EQ(TempDir::Read(dir / "blocker"), "a file, not a folder");
+}
+
+TEST(AtomicFile, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
+  TempDir dir;
+  const auto file = dir / "main_config.ini";
+  const auto modeOf = [](const std::filesystem::path& p) {
+    return std::filesystem::status(p).permissions();
+  };
+  using std::filesystem::perms;
+  const mode_t old = ::umask(022);
+  ASSERT_TRUE(WriteFileAtomic(file, std::string("first")));
+  EXPECT_EQ(modeOf(file), perms(0644));
+  // The user made it private; a save keeps it so.
+  std::filesystem::permissions(file, perms(0600));
+  ASSERT_TRUE(WriteFileAtomic(file, std::string("second")));
+  EXPECT_EQ(modeOf(file), perms(0600));
+  std::filesystem::permissions(file, perms(0640));
+  ASSERT_TRUE(WriteFileAtomic(file, std::string("third")));
+  EXPECT_EQ(modeOf(file), perms(0640));
+  ::umask(old);
+  EXPECT_EQ(TempDir::Read(file), "third");
+}
+
+TEST(AtomicFile, TemporaryFilesOfAKilledRunAreRemovedAndNothingElse) {
+  TempDir dir;
+  TempDir::Write(dir / "main_config.ini.tmp-a1B2c3", "half");
+  TempDir::Write(dir / "config" / "lightSyncData.bin.tmp-XyZ789", "half");
+  // Names that only look alike stay.
+  const std::vector<std::string> kept = {"main_config.ini", "notes.tmp-1", ".tmp-abcdef",
+                                         "x.tmp-abcdefg"};
+  for (const std::string& name : kept) TempDir::Write(dir / name, "keep");
+  RemoveStaleTemporaryFiles(dir.path());
+  EXPECT_FALSE(std::filesystem::exists(dir / "main_config.ini.tmp-a1B2c3"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "config" / "lightSyncData.bin.tmp-XyZ789"));
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
 }

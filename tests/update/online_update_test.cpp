@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "sim/update_server/demo_site.h"
 #include "sim/update_server/site_http_client.h"
 #include "sim/update_server/update_signing.h"
 #include "tests/device/firmware/firmware_fixture.h"
@@ -44,7 +45,7 @@ class OnlineUpdateTest : public FirmwareFixture {
   std::vector<int> counts;
   std::vector<std::vector<std::string>> launched;
   int launchResult = update::InstallerLaunch::kEnded;
-  std::string oldTmpDir;
+  std::string oldCache;
 
   void SetUp() override {
     FirmwareFixture::SetUp();
@@ -53,17 +54,16 @@ class OnlineUpdateTest : public FirmwareFixture {
     spy.PollInterface();
     ASSERT_TRUE(spy.IsUsable());
     // The installer's private folder goes below the test's folder.
-    if (const char* tmp = std::getenv("TMPDIR")) oldTmpDir = tmp;
-    std::filesystem::create_directories(dir / "tmp");
-    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    if (const char* cache = std::getenv("XDG_CACHE_HOME")) oldCache = cache;
+    setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
     engine = MakeEngine(Settings());
   }
   void TearDown() override {
     engine.reset();
-    if (oldTmpDir.empty())
-      unsetenv("TMPDIR");
+    if (oldCache.empty())
+      unsetenv("XDG_CACHE_HOME");
     else
-      setenv("TMPDIR", oldTmpDir.c_str(), 1);
+      setenv("XDG_CACHE_HOME", oldCache.c_str(), 1);
     FirmwareFixture::TearDown();
   }
 
@@ -98,11 +98,19 @@ class OnlineUpdateTest : public FirmwareFixture {
     return !engine->Failed();
   }
 
+  static constexpr char kInstallerBody[] = "#!/bin/sh\nexit 0\n";
+
   void PutInstaller(const update::InstallerVersion& version, const sim::SigningSeed& seed) {
-    const std::string name = InstallerName(false, version);
-    const std::string body = "#!/bin/sh\nexit 0\n";
-    site.Put(UpdateSite::kFolder, name, body);
-    site.Put(UpdateSite::kFolder, name + ".sig", sim::Sign(seed, body));
+    sim::PutSigned(site, UpdateSite::kFolder, InstallerName(false, version), kInstallerBody,
+                   update::VersionString(version), "installer", seed);
+  }
+  void PutInstallerBody(const update::InstallerVersion& version, const std::string& body) {
+    sim::PutSigned(site, UpdateSite::kFolder, InstallerName(false, version), body,
+                   update::VersionString(version), "installer", sim::EmulatedServerSeed());
+  }
+  void PutMouseFirmware(const sim::FirmwareFile& file, std::uint16_t version) {
+    sim::PutSignedFirmware(site, UpdateSite::kFolder, file, version, sim::kMouseFirmwareKind,
+                           sim::EmulatedServerSeed());
   }
 
   // Every file below the test folder, apart from the data the fixture made.
@@ -151,6 +159,9 @@ TEST_F(OnlineUpdateTest, FirmwareIsOfferedToTheFirstDeviceThatReadsItsName) {
   site.Put(UpdateSite::kFolder, newer.name, newer.text);
   site.Put(UpdateSite::kFolder, sim::MouseFirmwareFile(0x0100).name, "x");      // above the range
   site.Put(UpdateSite::kFolder, sim::MouseFirmwareFile(kOldVersion).name, "x"); // what it runs
+  // A manifest comes with its file: though the mouse's pattern reads a version from its name,
+  // it is no offer of its own.
+  site.Put(UpdateSite::kFolder, newer.name + ".sig", "x");
   ASSERT_TRUE(Check());
   EXPECT_TRUE(device->firmwareOffered);
   EXPECT_EQ(device->offeredFirmwareFile, newer.name);
@@ -263,29 +274,32 @@ TEST_F(OnlineUpdateTest, BetaModeReadsTheBetaFolder) {
 
 // ---- Downloads ----
 
-TEST_F(OnlineUpdateTest, DownloadOnlySavesTheTickedFilesIntoTheFolder) {
+TEST_F(OnlineUpdateTest, DownloadOnlySavesTheTickedFilesWithTheirManifestsIntoTheFolder) {
   const sim::FirmwareFile newer = sim::MouseFirmwareFile(0x0099);
-  site.Put(UpdateSite::kFolder, newer.name, newer.text);
+  PutMouseFirmware(newer, 0x0099);
   PutInstaller({1, 2, 0, 0}, sim::EmulatedServerSeed());
   ASSERT_TRUE(Check());
   device->firmwareOfferSeen = false;
   engine->SetInstallerUnticked(false);
   const std::filesystem::path folder = dir / "chosen";
   EXPECT_FALSE(engine->DownloadProcedure(folder, true));
-  EXPECT_EQ(FilesBelow(folder),
-            (std::vector<std::string>{InstallerName(false, {1, 2, 0, 0}), newer.name}));
+  const std::string installer = InstallerName(false, {1, 2, 0, 0});
+  EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{installer, installer + ".sig",
+                                                          newer.name, newer.name + ".sig"}));
+  EXPECT_EQ(TempDir::Read(folder / (newer.name + ".sig")),
+            site.Respond(std::string(kListingPath) + newer.name + ".sig", kServer).body);
   EXPECT_EQ(TempDir::Read(folder / newer.name), newer.text);
   EXPECT_EQ(LastCaption(), "Data download is complete.");
   EXPECT_TRUE(launched.empty());
   EXPECT_EQ(device->hidVersion, kOldVersion);  // nothing flashed
   // Without a folder the default download folder is used.
   EXPECT_FALSE(engine->DownloadProcedure({}, true));
-  EXPECT_EQ(FilesBelow(dir / "data" / "download").size(), 2u);
+  EXPECT_EQ(FilesBelow(dir / "data" / "download").size(), 4u);
 }
 
 TEST_F(OnlineUpdateTest, FailedDownloadsLeaveNoFileAndNothingOutsideTheFolder) {
   const sim::FirmwareFile newer = sim::MouseFirmwareFile(0x0099);
-  site.Put(UpdateSite::kFolder, newer.name, newer.text);
+  PutMouseFirmware(newer, 0x0099);
   for (const char* name : {"../x", "a/b", "C:x", ".."}) site.List(UpdateSite::kFolder, name, 10);
   const SiteFault faults[] = {SiteFault::WrongSize, SiteFault::HugeSize,
                               SiteFault::DropConnection, SiteFault::RedirectElsewhere,
@@ -320,6 +334,22 @@ TEST_F(OnlineUpdateTest, DownloadProgressCountsInTenKilobyteUnits) {
   EXPECT_EQ(progress, (std::vector<std::string>{"20", "60", "80", "100"}));
 }
 
+TEST_F(OnlineUpdateTest, ACancelledDownloadFailsAndLeavesNoFile) {
+  const std::string name = InstallerName(false, {1, 2, 0, 0});
+  sim::PutSigned(site, UpdateSite::kFolder, name, std::string(64 * 1024, 'x'), "1.2.0.0",
+                 "installer", sim::EmulatedServerSeed());
+  site.SetFault(name, SiteFault::SlowBody);
+  ASSERT_TRUE(Check());
+  engine->SetInstallerUnticked(false);
+  window.calls.clear();
+  // Cancelled while the body trickles in, as the window's "Close" does.
+  pump.StartTimer(1000, [this] { engine->CancelTransfer(); }, false);
+  EXPECT_FALSE(engine->DownloadProcedure(dir / "chosen", true));
+  EXPECT_EQ(LastCaption(), "Data download failed!");
+  EXPECT_TRUE(FilesBelow(dir / "chosen").empty());
+  EXPECT_LT(pump.Now(), platform::Tick(60000));  // long before the body would have come
+}
+
 // ---- The installer ----
 
 TEST_F(OnlineUpdateTest, ASignedInstallerIsStartedOverThePrefix) {
@@ -330,29 +360,58 @@ TEST_F(OnlineUpdateTest, ASignedInstallerIsStartedOverThePrefix) {
   EXPECT_TRUE(engine->DownloadProcedure({}, false));
   ASSERT_EQ(launched.size(), 1u);
   const std::vector<std::string>& command = launched[0];
-  ASSERT_EQ(command.size(), 4u);
-  EXPECT_EQ(std::filesystem::path(command[0]).filename(), InstallerName(false, {1, 2, 0, 0}));
-  EXPECT_EQ(command[1], "--prefix=" + (dir / "prefix").string());
-  EXPECT_EQ(command[2], "--skip-license");
-  EXPECT_EQ(command[3], "--exclude-subdir");
+  ASSERT_EQ(command.size(), 5u);
+  EXPECT_EQ(command[0], "/bin/sh");
+  EXPECT_EQ(std::filesystem::path(command[1]).filename(), InstallerName(false, {1, 2, 0, 0}));
+  EXPECT_EQ(command[2], "--prefix=" + (dir / "prefix").string());
+  EXPECT_EQ(command[3], "--skip-license");
+  EXPECT_EQ(command[4], "--exclude-subdir");
   EXPECT_EQ(Captions(), (std::vector<std::string>{"Internet connection ...", "Data download ...",
                                                   "Data download is complete.",
                                                   "Start the installer\u2026",
                                                   "Setup starts up."}));
-  EXPECT_TRUE(FilesBelow(dir / "tmp").empty());  // the private folder is gone again
+  EXPECT_TRUE(FilesBelow(dir / "cache").empty());  // the private folder is gone again
 }
 
-TEST_F(OnlineUpdateTest, AnInstallerWithoutAValidSignatureIsNotStartedAndDeleted) {
+TEST_F(OnlineUpdateTest, AnInstallerWhoseManifestDoesNotVouchForItIsNotStartedAndDeleted) {
   const std::string name = InstallerName(false, {1, 2, 0, 0});
+  const sim::SigningSeed key = sim::EmulatedServerSeed();
+  auto manifest = [&](const std::string& file, const std::string& version,
+                      const std::string& kind, const std::string& body) {
+    site.Put(UpdateSite::kFolder, name + ".sig",
+             sim::SignedManifest(key, file, body, version, kind));
+  };
   const struct {
     const char* what;
     std::function<void()> prepare;
   } cases[] = {
       {"other key", [&] { PutInstaller({1, 2, 0, 0}, sim::SeedFrom(99)); }},
-      {"no signature", [&] { site.Put(UpdateSite::kFolder, name, "#!/bin/sh\n"); }},
+      {"no manifest", [&] { site.Put(UpdateSite::kFolder, name, kInstallerBody); }},
+      {"a bare signature of the bytes", [&] {
+         site.Put(UpdateSite::kFolder, name, kInstallerBody);
+         site.Put(UpdateSite::kFolder, name + ".sig", sim::Sign(key, kInstallerBody));
+       }},
       {"other bytes", [&] {
-         PutInstaller({1, 2, 0, 0}, sim::EmulatedServerSeed());
+         PutInstaller({1, 2, 0, 0}, key);
          site.Put(UpdateSite::kFolder, name, "#!/bin/sh\nrm -rf ~\n");
+       }},
+      // A signed old release renamed to a higher version, its manifest beside it.
+      {"renamed to a higher version", [&] {
+         site.Put(UpdateSite::kFolder, name, kInstallerBody);
+         manifest(InstallerName(false, {0, 9, 0, 0}), "0.9.0.0", "installer", kInstallerBody);
+       }},
+      // A manifest that names the file but a version that is no update.
+      {"signed version older than the program", [&] {
+         site.Put(UpdateSite::kFolder, name, kInstallerBody);
+         manifest(name, "0.9.0.0", "installer", kInstallerBody);
+       }},
+      {"signed version equal to the program's", [&] {
+         site.Put(UpdateSite::kFolder, name, kInstallerBody);
+         manifest(name, "1.0.0.0", "installer", kInstallerBody);
+       }},
+      {"signed as firmware", [&] {
+         site.Put(UpdateSite::kFolder, name, kInstallerBody);
+         manifest(name, "1.2.0.0", sim::kMouseFirmwareKind, kInstallerBody);
        }},
   };
   for (const auto& c : cases) {
@@ -364,7 +423,7 @@ TEST_F(OnlineUpdateTest, AnInstallerWithoutAValidSignatureIsNotStartedAndDeleted
     EXPECT_FALSE(engine->DownloadProcedure({}, false)) << c.what;
     EXPECT_TRUE(launched.empty()) << c.what;
     EXPECT_EQ(LastCaption(), "Setup failed to start!") << c.what;
-    EXPECT_TRUE(FilesBelow(dir / "tmp").empty()) << c.what;
+    EXPECT_TRUE(FilesBelow(dir / "cache").empty()) << c.what;
   }
 }
 
@@ -378,14 +437,10 @@ TEST_F(OnlineUpdateTest, AnInstallerThatFailsIsReported) {
   EXPECT_EQ(LastCaption(), "Setup failed to start!");
 }
 
-TEST_F(OnlineUpdateTest, TheInstallerRunsAsItselfWithoutAShell) {
+TEST_F(OnlineUpdateTest, TheInstallerRunsThroughBinShWithoutACommandLine) {
   const std::string marker = (dir / "marker").string();
-  const std::string body = "#!/bin/sh\nprintf '%s|' \"$@\" > '" + marker + "'\n";
-  const std::string name = InstallerName(false, {1, 2, 0, 0});
-  site.Put(UpdateSite::kFolder, name, body);
-  site.Put(UpdateSite::kFolder, name + ".sig", sim::Sign(sim::EmulatedServerSeed(), body));
-  ASSERT_TRUE(Check());
-  engine->SetInstallerUnticked(false);
+  const std::string body = "printf '%s|' \"$@\" > '" + marker + "'\n";
+  PutInstallerBody({1, 2, 0, 0}, body);
   engine->SetLauncher({});
   engine = nullptr;  // a fresh engine with the real launcher
   engine = std::make_unique<update::OnlineUpdate>(
@@ -403,7 +458,7 @@ TEST_F(OnlineUpdateTest, TheInstallerRunsAsItselfWithoutAShell) {
 
 TEST_F(OnlineUpdateTest, TickedFirmwareIsFlashedWithoutAQuestionWhileTheInstallerIsUnticked) {
   const sim::FirmwareFile newer = sim::MouseFirmwareFile(0x0099);
-  site.Put(UpdateSite::kFolder, newer.name, newer.text);
+  PutMouseFirmware(newer, 0x0099);
   PutInstaller({1, 2, 0, 0}, sim::EmulatedServerSeed());
   ASSERT_TRUE(Check());
   ASSERT_TRUE(engine->InstallerUnticked());
@@ -423,7 +478,7 @@ TEST_F(OnlineUpdateTest, TickedFirmwareIsFlashedWithoutAQuestionWhileTheInstalle
 
 TEST_F(OnlineUpdateTest, UpdatePressedWhileACheckRunsWaitsForThatCheck) {
   const sim::FirmwareFile newer = sim::MouseFirmwareFile(0x0099);
-  site.Put(UpdateSite::kFolder, newer.name, newer.text);
+  PutMouseFirmware(newer, 0x0099);
   ASSERT_TRUE(Check());
   device->firmwareOfferSeen = false;
   // A device arrived while the update window is open: its check is still reading the folder page
@@ -446,6 +501,62 @@ TEST_F(OnlineUpdateTest, UpdatePressedWhileACheckRunsWaitsForThatCheck) {
   EXPECT_FALSE(engine->DownloadProcedure({}, false));
   EXPECT_TRUE(window.Called("SetFirmwareCaption Internet connection failed!"));
   EXPECT_FALSE(window.Called("SetFirmwareCaption Data download ..."));
+}
+
+// Firmware from the server reaches the boot loader only with a manifest signed by the update key
+// that names this file, this device and the version its name carries, over exactly these bytes.
+TEST_F(OnlineUpdateTest, FirmwareWithoutAManifestThatVouchesForItNeverReachesTheBootLoader) {
+  const sim::FirmwareFile newer = sim::MouseFirmwareFile(0x0099);
+  const sim::FirmwareFile other = sim::MouseFirmwareFile(0x0099, 7);  // same name, other code
+  const sim::SigningSeed key = sim::EmulatedServerSeed();
+  auto manifest = [&](const std::string& file, const std::string& version,
+                      const std::string& kind, const std::string& body,
+                      const sim::SigningSeed& seed) {
+    site.Put(UpdateSite::kFolder, newer.name + ".sig",
+             sim::SignedManifest(seed, file, body, version, kind));
+  };
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+  } cases[] = {
+      {"unsigned", [] {}},
+      {"other key", [&] { manifest(newer.name, "0099", sim::kMouseFirmwareKind, newer.text,
+                                   sim::SeedFrom(99)); }},
+      {"another device", [&] { manifest(newer.name, "0099", sim::kLightFirmwareKind, newer.text,
+                                        key); }},
+      {"an installer", [&] { manifest(newer.name, "0099", "installer", newer.text, key); }},
+      {"another file", [&] { manifest(sim::MouseFirmwareFile(0x0098).name, "0099",
+                                      sim::kMouseFirmwareKind, newer.text, key); }},
+      {"another version", [&] { manifest(newer.name, "0098", sim::kMouseFirmwareKind,
+                                         newer.text, key); }},
+      {"other bytes", [&] { manifest(newer.name, "0099", sim::kMouseFirmwareKind, other.text,
+                                     key); }},
+      {"a bare signature of the bytes",
+       [&] { site.Put(UpdateSite::kFolder, newer.name + ".sig", sim::Sign(key, newer.text)); }},
+  };
+  for (const auto& c : cases) {
+    site.Clear();
+    site.Put(UpdateSite::kFolder, newer.name, newer.text);
+    c.prepare();
+    ASSERT_TRUE(Check()) << c.what;
+    ASSERT_TRUE(device->firmwareOffered) << c.what;
+    device->firmwareOfferSeen = false;
+    window.calls.clear();
+    EXPECT_FALSE(engine->DownloadProcedure({}, false)) << c.what;
+    EXPECT_TRUE(window.Called("SetFirmwareCaption Data download failed!")) << c.what;
+    EXPECT_FALSE(window.Called("SetFirmwareCaption Device initial\u2026")) << c.what;
+    EXPECT_EQ(mouse.BootLoaderEntries(), 0) << c.what;
+    EXPECT_FALSE(mouse.InBootLoader()) << c.what;
+    EXPECT_TRUE(FlashHolds(kOldVersion)) << c.what;
+    EXPECT_TRUE(device->firmwareFileLines.empty()) << c.what;
+    // Saved for later, it is not called complete and not kept either.
+    pump.WaitFor([this] { return !engine->ListingBusy() && !engine->NotesBusy(); }, 60000);
+    device->firmwareOfferSeen = false;
+    window.calls.clear();
+    EXPECT_FALSE(engine->DownloadProcedure(dir / "chosen", true)) << c.what;
+    EXPECT_EQ(LastCaption(), "Data download failed!") << c.what;
+    EXPECT_TRUE(FilesBelow(dir / "chosen").empty()) << c.what;
+  }
 }
 
 TEST_F(OnlineUpdateTest, ACheckThatFailsEndsTheProcedureWithTheConnectionFailure) {

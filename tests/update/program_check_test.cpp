@@ -14,6 +14,7 @@
 #include "sim/update_server/demo_site.h"
 #include "sim/update_server/update_server.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_ca.h"
 #include "update/installer_version.h"
 #include "update/update_names.h"
 
@@ -102,6 +103,41 @@ TEST_F(ProgramCheckTest, AHiddenStartChecksOnceAtStartUpAndThenNeverAgain) {
   EXPECT_EQ(site.Requests(notes), 1);
   EXPECT_EQ(site.AllRequests(), 2);
   EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// zentak-update checks a private HTTPS server whose CA it is given, and refuses it without.
+TEST_F(ProgramCheckTest, TheCheckToolReadsAnHttpsServerWithTheGivenCa) {
+  TestCa ca(folders / "ca");
+  ASSERT_TRUE(ca.Made());
+  sim::UpdateSite site;
+  sim::FillDemoSite(site, update::InstallerName(false, {99, 0, 0, 0}));
+  sim::UpdateServer server(site);
+  ASSERT_TRUE(server.StartTls(ca.CertificateFile(), ca.KeyFile()));
+  const QString tool = QString::fromStdString((binDir / "zentak-update").string());
+  const QString https = QString::fromStdString(server.Setting());
+  const struct {
+    const char* what;
+    QStringList arguments;
+    int exitCode;
+    const char* output;
+  } cases[] = {
+      {"with the CA", {"check", "--server", https, "--ca", QString::fromStdString(ca.CaFile())},
+       0, "Checked https://127.0.0.1:"},
+      {"without the CA", {"check", "--server", https}, 1, "check failed: no folder page from"},
+  };
+  for (const auto& c : cases) {
+    QProcess check;
+    check.setProcessEnvironment(env);
+    check.start(tool, c.arguments);
+    ASSERT_TRUE(check.waitForStarted(kDeadlineMs)) << c.what;
+    // The server answers from this test's event loop while the tool waits.
+    ASSERT_TRUE(ServeUntil([&] { return check.state() == QProcess::NotRunning; }, kDeadlineMs))
+        << c.what;
+    const std::string output =
+        (check.readAllStandardOutput() + check.readAllStandardError()).toStdString();
+    EXPECT_EQ(check.exitCode(), c.exitCode) << c.what << ": " << output;
+    EXPECT_NE(output.find(c.output), std::string::npos) << c.what << ": " << output;
+  }
 }
 
 }  // namespace

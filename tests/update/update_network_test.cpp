@@ -11,8 +11,10 @@
 #include "sim/mouse_bootloader/firmware_file.h"
 #include "sim/update_server/demo_site.h"
 #include "sim/update_server/update_server.h"
+#include "sim/update_server/update_signing.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_ca.h"
 #include "update/online_update.h"
 
 namespace {
@@ -46,6 +48,7 @@ class UpdateNetworkTest : public ::testing::Test {
     update::UpdateSettings settings;
     settings.server = server.HostName();
     settings.ownVersion = {1, 0, 0, 0};
+    settings.publicKey = update::ParsePublicKey(sim::PublicKeyHex(sim::EmulatedServerSeed()));
     engine = std::make_unique<update::OnlineUpdate>(
         pump, http, window, updater, [] { return std::vector<device::TClassDevice*>{}; },
         settings);
@@ -69,7 +72,9 @@ TEST_F(UpdateNetworkTest, TheFolderPageAndTheNotesArriveOverHttp) {
   EXPECT_EQ(engine->InstallerNote(),
             u"A new version of the program.\n\nThis is the emulated update server: the "
             u"installer installs nothing.");
-  EXPECT_EQ(engine->ListedFiles().size(), 5u);  // the folder "Beta" is no file
+  // Notes, installer and two firmware files, the last three with their manifests; the folder
+  // "Beta" is no file.
+  EXPECT_EQ(engine->ListedFiles().size(), 7u);
 }
 
 TEST_F(UpdateNetworkTest, AServerOnItsOwnPortIsNamedByItsHostAlone) {
@@ -111,6 +116,81 @@ TEST_F(UpdateNetworkTest, DownloadsThatGoWrongOnTheWireLeaveNoFile) {
   engine->DownloadProcedure(dir / "chosen", true);
   EXPECT_EQ(LastCaption(), "Data download is complete.") << engine->LastError();
   EXPECT_EQ(TempDir::Read(dir / "chosen" / installer), sim::EmulatedInstallerScript());
+  EXPECT_TRUE(std::filesystem::exists(dir / "chosen" / (installer + ".sig")));
+}
+
+// A redirect to another origin is refused before the other server is asked anything: neither
+// the folder page nor a file may come from a host the setting does not name.
+TEST_F(UpdateNetworkTest, ARedirectToAnotherOriginFailsAndTheOtherServerGetsNoRequest) {
+  UpdateSite otherSite;
+  sim::FillDemoSite(otherSite, installer);
+  sim::UpdateServer other(otherSite);
+  ASSERT_TRUE(other.Start());
+  site.SetOtherOrigin("http://" + other.HostName());
+  ASSERT_TRUE(Check());
+  engine->SetInstallerUnticked(false);
+  site.SetFault(installer, SiteFault::RedirectToOtherOrigin);
+  window.calls.clear();
+  engine->DownloadProcedure(dir / "chosen", true);
+  EXPECT_EQ(LastCaption(), "Data download failed!");
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "chosen"));
+  site.ClearFaults();
+  site.SetFault("", SiteFault::RedirectToOtherOrigin);
+  EXPECT_FALSE(Check());
+  EXPECT_EQ(otherSite.AllRequests(), 0);
+}
+
+// HTTPS: the server's certificate must lead to a CA the client trusts: the system's, or the one
+// the "UpdateCaFile" setting names. A certificate from an unknown CA fails before any request.
+TEST_F(UpdateNetworkTest, HttpsTrustsTheConfiguredCaAndRefusesAnUnknownOne) {
+  TestCa ca(dir / "ca");
+  TestCa stranger(dir / "stranger");
+  ASSERT_TRUE(ca.Made() && stranger.Made());
+  UpdateSite tlsSite;
+  sim::FillDemoSite(tlsSite, installer);
+  sim::UpdateServer tls(tlsSite);
+  ASSERT_TRUE(tls.StartTls(ca.CertificateFile(), ca.KeyFile()));
+  ASSERT_EQ(tls.Setting(), "https://" + tls.HostName());
+
+  const struct {
+    const char* what;
+    std::string caFile;
+    bool trusted;
+  } cases[] = {
+      {"no extra CA", "", false},
+      {"another CA", stranger.CaFile(), false},
+      {"the server's CA", ca.CaFile(), true},
+  };
+  for (const auto& c : cases) {
+    platform::QtHttpClient client;
+    if (!c.caFile.empty()) ASSERT_TRUE(client.AddCaFile(c.caFile)) << c.what;
+    update::UpdateSettings settings = engine->Settings();
+    settings.server = tls.Setting();
+    update::OnlineUpdate https(pump, client, window, updater,
+                               [] { return std::vector<device::TClassDevice*>{}; }, settings);
+    const int before = tlsSite.AllRequests();
+    ASSERT_TRUE(https.CheckForUpdates()) << c.what;
+    pump.WaitFor([&] { return !https.ListingBusy() && !https.NotesBusy(); }, 20000);
+    EXPECT_EQ(!https.Failed(), c.trusted) << c.what << ": " << https.LastError();
+    if (!c.trusted) {
+      EXPECT_EQ(tlsSite.AllRequests(), before) << c.what;
+      continue;
+    }
+    EXPECT_EQ(https.ExpectedAddress(""), tls.Setting() + UpdateSite::kFolder);
+    EXPECT_EQ(https.NewestInstaller(), installer);
+    // A file over the same connection kind, checked against its manifest.
+    https.SetInstallerUnticked(false);
+    window.calls.clear();
+    https.DownloadProcedure(dir / "tls", true);
+    EXPECT_EQ(LastCaption(), "Data download is complete.") << https.LastError();
+    EXPECT_EQ(TempDir::Read(dir / "tls" / installer), sim::EmulatedInstallerScript());
+  }
+}
+
+// Sizes are compared with the file's: the client asks for the body without content encoding.
+TEST_F(UpdateNetworkTest, RequestsAskForTheBodyWithoutContentEncoding) {
+  ASSERT_TRUE(Check());
+  EXPECT_EQ(site.LastHeader("accept-encoding"), "identity");
 }
 
 }  // namespace

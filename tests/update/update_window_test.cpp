@@ -19,6 +19,7 @@
 #include "sim/hid/sim_hid_bus.h"
 #include "sim/mouse_bootloader/bootable_mouse.h"
 #include "sim/mouse_bootloader/firmware_file.h"
+#include "sim/update_server/demo_site.h"
 #include "sim/update_server/site_http_client.h"
 #include "sim/update_server/update_signing.h"
 #include "skin/control_names.h"
@@ -75,6 +76,11 @@ class UpdateWindowTest : public ::testing::Test {
   std::vector<std::filesystem::path> opened;
   std::filesystem::path chosenFolder;
   const sim::FirmwareFile newer = sim::MouseFirmwareFile(0x0099);
+  // The newer mouse firmware with its signed manifest.
+  void PutNewer() {
+    sim::PutSignedFirmware(site, UpdateSite::kFolder, newer, 0x0099, sim::kMouseFirmwareKind,
+                           sim::EmulatedServerSeed());
+  }
 
   static sim::EmulatedMouseOptions OldFirmware() {
     sim::EmulatedMouseOptions options;
@@ -198,7 +204,7 @@ TEST_F(UpdateWindowTest, WithNothingOfferedTheProgressPageOpensTitledUpdateAndIt
 TEST_F(UpdateWindowTest, RowsListTheOffersAndTicksEnableUpdateAndDownload) {
   const std::string installer = InstallerName(false, {1, 2, 0, 0});
   site.Put(UpdateSite::kFolder, installer, "#!/bin/sh\n");
-  site.Put(UpdateSite::kFolder, newer.name, newer.text);
+  PutNewer();
   site.Put(UpdateSite::kFolder, "VersionList.txt",
            "[" + newer.name + "]\r\n<EN>\r\nSmoother tracking.\r\n");
   ASSERT_TRUE(Check());
@@ -237,7 +243,7 @@ TEST_F(UpdateWindowTest, RowsListTheOffersAndTicksEnableUpdateAndDownload) {
 }
 
 TEST_F(UpdateWindowTest, CancelOpenedByHandTurnsToLocalMode) {
-  site.Put(UpdateSite::kFolder, newer.name, newer.text);
+  PutNewer();
   ASSERT_TRUE(Check());
   bool progressShown = false, local = false;
   const int result = Run(false, [&] {
@@ -259,7 +265,7 @@ TEST_F(UpdateWindowTest, CancelOpenedByHandTurnsToLocalMode) {
 }
 
 TEST_F(UpdateWindowTest, EachPageIsCentredOnTheMainWindow) {
-  site.Put(UpdateSite::kFolder, newer.name, newer.text);
+  PutNewer();
   ASSERT_TRUE(Check());
   QWidget owner;
   owner.setGeometry(20, 10, 700, 500);  // the pages fit it on the offscreen screen
@@ -287,7 +293,7 @@ TEST_F(UpdateWindowTest, EachPageIsCentredOnTheMainWindow) {
 TEST_F(UpdateWindowTest, UpdateFlashesATickedDeviceWithoutAQuestionWhileTheInstallerIsUnticked) {
   const std::string installer = InstallerName(false, {1, 2, 0, 0});
   site.Put(UpdateSite::kFolder, installer, "#!/bin/sh\n");
-  site.Put(UpdateSite::kFolder, newer.name, newer.text);
+  PutNewer();
   ASSERT_TRUE(Check());
   std::u16string title, state, fileName;
   bool closeEnabled = false;
@@ -328,7 +334,7 @@ TEST_F(UpdateWindowTest, TheInstallerRowAsksFirstAndACancelledQuestionDownloadsN
 }
 
 TEST_F(UpdateWindowTest, DownloadSavesIntoTheChosenFolderAndBrowseOpensIt) {
-  site.Put(UpdateSite::kFolder, newer.name, newer.text);
+  PutNewer();
   ASSERT_TRUE(Check());
   chosenFolder = dir / "chosen";
   std::u16string title, field;

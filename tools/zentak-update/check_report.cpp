@@ -23,6 +23,12 @@ void PrintNote(const std::u16string& note, std::ostream& out) {
   }
 }
 
+bool Listed(const update::OnlineUpdate& update, const std::string& name) {
+  for (const update::ListingEntry& entry : update.ListedFiles())
+    if (entry.name == name) return true;
+  return false;
+}
+
 }  // namespace
 
 void PrintCheck(const update::OnlineUpdate& update,
@@ -35,10 +41,8 @@ void PrintCheck(const update::OnlineUpdate& update,
         << update::VersionString(settings.ownVersion) << ")\n";
     PrintNote(update.InstallerNote(), out);
     const std::string signature = update.NewestInstaller() + update::kSignatureSuffix;
-    bool signed_ = false;
-    for (const update::ListingEntry& entry : update.ListedFiles())
-      signed_ = signed_ || entry.name == signature;
-    out << "Signature: " << (signed_ ? signature : "missing: the program will not start it")
+    out << "Signature: "
+        << (Listed(update, signature) ? signature : "missing: the program will not start it")
         << "\n";
   } else {
     out << "Installer: none newer than " << update::VersionString(settings.ownVersion) << "\n";
@@ -48,11 +52,8 @@ void PrintCheck(const update::OnlineUpdate& update,
     if (ascii::EqualsIgnoringCase(entry.name, update::kReleaseNotesFile) ||
         update::ReadInstallerVersion(pattern, entry.name))
       continue;
-    // An installer's signature is told with its installer.
-    const std::size_t suffix = std::string(update::kSignatureSuffix).size();
-    if (entry.name.size() > suffix && entry.name.ends_with(update::kSignatureSuffix) &&
-        update::ReadInstallerVersion(pattern, entry.name.substr(0, entry.name.size() - suffix)))
-      continue;
+    // A file's signed manifest is told with its file.
+    if (entry.name.ends_with(update::kSignatureSuffix)) continue;
     const update::FirmwareClaim claim = update::ClaimFirmware(classes, entry.name, false);
     if (!claim.device) {
       out << "Other: " << entry.name << " (no device class claims it)\n";
@@ -66,6 +67,11 @@ void PrintCheck(const update::OnlineUpdate& update,
           << VersionText(device.MaxFirmwareVersion()) << ", never offered)";
     out << "\n";
     PrintNote(update.ReleaseNoteFor(entry.name), out);
+    out << "Signature: "
+        << (Listed(update, entry.name + update::kSignatureSuffix)
+                ? entry.name + update::kSignatureSuffix
+                : std::string("missing: the program will not flash it"))
+        << "\n";
   }
 }
 

@@ -252,7 +252,11 @@ void TFormUpdate::OnClick(skin::TSkin& skin, skin::TSkinButton& button) {
     if (name == names::kCancel) return CancelClick();
     return;
   }
-  if (name == names::kClose) return done(kCancel);
+  if (name == names::kClose) {
+    // During a download "Close" cancels it; the window stays to show how it ended.
+    if (update_.TransferRunning()) return update_.CancelTransfer();
+    return done(kCancel);
+  }
   if (name == names::kBorwse) return BrowseClick();
 }
 
@@ -321,6 +325,10 @@ void TFormUpdate::ShowFolder(const std::filesystem::path& folder) {
 
 void TFormUpdate::ShowDownloadName(const std::u16string& name) {
   if (progressSkin_) progressSkin_->SetCaption(names::kCaptionDownloadFileName, name);
+}
+
+void TFormUpdate::EnableCancel(bool enabled) {
+  if (progressSkin_) progressSkin_->SetEnabled(names::kClose, enabled);
 }
 
 void TFormUpdate::EnableCloseAndBrowse() {

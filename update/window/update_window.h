@@ -63,6 +63,7 @@ class TFormUpdate : public QDialog, public DownloadView {
   void ShowFolder(const std::filesystem::path& folder) override;
   void ShowDownloadName(const std::u16string& name) override;
   void EnableCloseAndBrowse() override;
+  void EnableCancel(bool enabled) override;
   device::firmware::FirmwareProgressTarget ProgressTarget() override;
 
   // While it runs (tests look through these).
