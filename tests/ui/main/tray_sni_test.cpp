@@ -199,7 +199,7 @@ class TraySniTest : public ::testing::Test {
   int itemsBefore = 0;
 };
 
-TEST_F(TraySniTest, TheItemRegistersWithTheTooltipAndShowsPluggedAndUnpluggedPictures) {
+TEST_F(TraySniTest, TheItemRegistersActiveAndShowsPluggedAndUnpluggedPictures) {
   EXPECT_EQ(environment->host->Property(Item(), "Status").toString(), "Active");
   EXPECT_TRUE(WaitFor([&] { return PanelShows(window->Tray()->PluggedIcon()); }));
   mouse.Unplug();
