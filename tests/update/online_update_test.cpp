@@ -400,6 +400,11 @@ TEST_F(OnlineUpdateTest, AnInstallerWhoseManifestDoesNotVouchForItIsNotStartedAn
          site.Put(UpdateSite::kFolder, name, kInstallerBody);
          manifest(InstallerName(false, {0, 9, 0, 0}), "0.9.0.0", "installer", kInstallerBody);
        }},
+      // A newer signed release renamed higher still, offered with its own manifest.
+      {"a newer release renamed higher", [&] {
+         site.Put(UpdateSite::kFolder, name, kInstallerBody);
+         manifest(InstallerName(false, {1, 1, 0, 0}), "1.1.0.0", "installer", kInstallerBody);
+       }},
       // A manifest that names the file but a version that is no update.
       {"signed version older than the program", [&] {
          site.Put(UpdateSite::kFolder, name, kInstallerBody);
