@@ -350,6 +350,24 @@ TEST_F(OnlineUpdateTest, ACancelledDownloadFailsAndLeavesNoFile) {
   EXPECT_LT(pump.Now(), platform::Tick(60000));  // long before the body would have come
 }
 
+// A server that trickles its bytes cannot hold a download past its overall deadline (two minutes
+// plus 64 KiB/s of the largest firmware), though it never stays silent long enough for the
+// inactivity limit.
+TEST_F(OnlineUpdateTest, ATricklingServerEndsAtTheOverallDeadline) {
+  const std::string name = sim::MouseFirmwareFile(0x0099).name;
+  // 512 bytes each 100 ms: 800 KB would take 160 s.
+  PutMouseFirmware({name, std::string(800 * 1024, ':')}, 0x0099);
+  site.SetFault(name, SiteFault::SlowBody);
+  ASSERT_TRUE(Check());
+  device->firmwareOfferSeen = false;
+  window.calls.clear();
+  const platform::Tick start = pump.Now();
+  EXPECT_FALSE(engine->DownloadProcedure(dir / "chosen", true));
+  EXPECT_EQ(LastCaption(), "Data download failed!");
+  EXPECT_LT(pump.Now() - start, platform::Tick(update::TransferDeadlineMs(update::kFirmwareLimit) + 1000));
+  EXPECT_TRUE(FilesBelow(dir / "chosen").empty());
+}
+
 // ---- The installer ----
 
 TEST_F(OnlineUpdateTest, ASignedInstallerIsStartedOverThePrefix) {
