@@ -63,6 +63,7 @@ void DeviceManager::HidCtrlDeviceChange(ChangeSender sender) {
     window_.RecheckFirmwareOffer();
     if (window_.IsSyncPageShown()) window_.RefreshSyncKinds(PresentKindMask(), true);
   }
+  StateChanged();
 }
 
 void DeviceManager::SystemResumed() {

@@ -79,6 +79,12 @@ bool DeviceManager::AnyDeviceUsable() const {
   return false;
 }
 
+bool DeviceManager::IsOwnProfileFile(const std::filesystem::path& path) const {
+  for (int i = 0; i < deviceCount_; ++i)
+    if (!DeviceAt(i)->IsForeignFile(path)) return true;
+  return false;
+}
+
 int DeviceManager::PresentKindMask() const {
   int mask = 0;
   for (int i = 0; i < deviceCount_; ++i)
@@ -106,6 +112,7 @@ bool DeviceManager::SelectDevice(int index, bool force, bool announce) {
   if (changed) window_.SelectFunctionPage(device->PageToShow());
   if (announce && window_.IsMainWindowInForeground() && !updatingFirmware_ && device->IsUsable())
     AnnounceFirmware(*device);
+  StateChanged();
   return true;
 }
 
@@ -131,6 +138,8 @@ bool DeviceManager::SelectPreviousDevice() {
 // ---- Traffic ----
 
 void DeviceManager::SendTickReports(int index) {
+  // Every commit ends here: the window's Apply, a bound program's switch, the lighting page.
+  StateChanged();
   if (device::TClassDevice* device = DeviceAt(index)) {
     device->SendTickReport();
     return;
@@ -146,6 +155,7 @@ void DeviceManager::HidCtrlDeviceData(platform::HidDevice& hid, std::uint8_t rep
     if (device::TClassDevice* device = DeviceAt(i);
         device && device->OfferInputReport(hid, reportId, data, size))
       break;
+  StateChanged();
   // The firmware updater talks to boot loaders that no device object owns: it sees every report.
   for (std::size_t i = 0; i < firmwareReceivers_.size(); ++i)
     firmwareReceivers_[i](hid, reportId, data, size);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +71,15 @@ class DeviceManager {
   void HidCtrlDeviceData(platform::HidDevice& hid, std::uint8_t reportId, const std::uint8_t* data,
                          std::size_t size);
 
+  // True when `path` is one of the profile files a device keeps for itself (never an import or
+  // export target).
+  bool IsOwnProfileFile(const std::filesystem::path& path) const;
+
+  // Told after anything that may change what the devices hold or show: a device pass, an input
+  // report, a device selection, the tick reports that end every commit. It only takes note (the
+  // D-Bus service looks later); it must not call back into the manager.
+  void SetStateListener(std::function<void()> listener) { stateListener_ = std::move(listener); }
+
   // The header texts for the current device, and their refresh on the main window.
   device::HeaderCaptions HeaderCaptionTexts() const;
   void RefreshHeaderCaptions();
@@ -95,6 +105,9 @@ class DeviceManager {
 
  private:
   bool Handling() const { return handlingEnabled_ && !pump_.Terminating(); }
+  void StateChanged() const {
+    if (stateListener_) stateListener_();
+  }
   void AnnounceFirmware(device::TClassDevice& device);
 
   platform::HidController& hid_;
@@ -113,6 +126,7 @@ class DeviceManager {
   std::u16string programVersion_;
   std::function<void()> bootLoaderScan_;
   std::vector<InputReportReceiver> firmwareReceivers_;
+  std::function<void()> stateListener_;
 };
 
 }  // namespace app

@@ -89,4 +89,12 @@ void SendLightSettings(const DeviceManager& devices, const LightSyncRecord* reco
   }
 }
 
+bool ApplyLightSettings(DeviceManager& devices) {
+  SavedLightSettings() = WorkingLightSettings();
+  const bool saved = SaveLightSettings();
+  SendLightSettings(devices, &SavedLightSettings(), true, -1);
+  devices.SendTickReports(-1);
+  return saved;
+}
+
 }  // namespace app

@@ -45,4 +45,8 @@ void ResetLightSettings();
 void SendLightSettings(const DeviceManager& devices, const LightSyncRecord* record,
                        bool permanent, int kind);
 
+// The lighting page's Apply: the working copy becomes the saved copy and is stored, every device
+// takes it as its own lighting, and the tick reports follow. False when it could not be stored.
+bool ApplyLightSettings(DeviceManager& devices);
+
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/program_parts.h"
 
+#include <QApplication>
 #include <exception>
 
 #include "app/device_classes.h"
@@ -10,6 +11,9 @@
 
 namespace app {
 namespace {
+
+// How long a check for updates asked for over the bus may take.
+constexpr platform::Tick kUpdateCheckWaitMs = 60000;
 
 // The HID controller of this run: hidraw, or for "Simulate" the emulated bus with the emulated
 // products plugged in, the mouse one firmware version below what the emulated update server
@@ -75,16 +79,56 @@ ProgramParts::~ProgramParts() = default;
 
 bool ProgramParts::Start() {
   if (!program.Construct()) return false;
+  StartService();
   window.SetHelpAddress(program.Config().www);
   program.LateStartup();
   return true;
 }
 
+void ProgramParts::StartService() {
+  zentak_dbus::ProgramActions actions;
+  actions.show = [this] { program.ConfigClick(); };
+  actions.hide = [this] { window.CloseMainWindow(); };
+  actions.quit = [this] { program.ExitClick(); };
+  actions.checkForUpdates = [this] {
+    update::OnlineUpdate& engine = update.Engine();
+    if (!engine.CheckForUpdates()) return -1;
+    pump.WaitFor([&engine] { return !engine.ListingBusy() && !engine.NotesBusy(); },
+                 kUpdateCheckWaitMs);
+    return engine.Succeeded() ? engine.AvailableCount() : -1;
+  };
+  actions.updatesOffered = [this] { return window.UpdateCount(); };
+  actions.apply = [this] { window.ApplyClick(); };
+  actions.refreshWindow = [this] {
+    window.RefreshProfileMenu();
+    program.Devices().RefreshHeaderCaptions();
+    for (int i = 0; i < program.Devices().DeviceCount(); ++i)
+      program.Devices().DeviceAt(i)->RefreshPages();
+    if (syncPage.IsShown()) syncPage.Show();
+  };
+  actions.busyReason = [this]() -> QString {
+    if (window.BusyDepth() > 0) return "the program is busy with a device";
+    if (QApplication::activeModalWidget()) return "a window of the program waits for an answer";
+    if (window.IsSkinMenuOpen() || QApplication::activePopupWidget()) return "a menu is open";
+    return {};
+  };
+  actions.languageCode = [this] { return languages.Current().code; };
+  actions.changeLanguage = [this](int code) { program.ChangeLanguage(code); };
+  actions.version = [this] {
+    return QString::fromStdU16String(program.Devices().ProgramVersion());
+  };
+  service = std::make_unique<zentak_dbus::GamingService>(program.Devices(), std::move(actions));
+  service->Register();
+}
+
 int ProgramParts::Run() {
   try {
     if (Start()) pump.Run();
+    // The bus can ask nothing more once the tear-down starts taking the devices down.
+    service.reset();
     program.FormDestroy();
   } catch (const std::exception& error) {
+    service.reset();
     watcherLink.Detach();  // the watcher ends before the program's tear-down runs
     // The pop-ups made after the program go first; its tear-down must not reach them.
     window.SetPopUps({});

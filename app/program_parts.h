@@ -11,6 +11,7 @@
 #include "app/program_watcher.h"
 #include "app/update_link.h"
 #include "app/window_links.h"
+#include "dbus/gaming_service.h"
 #include "driver_link/driver_link.h"
 #include "macro/window/macro_window.h"
 #include "platform/qt_pump.h"
@@ -64,6 +65,12 @@ class ProgramParts {
   // The online update behind the main window's update button; under "Simulate" it checks the
   // emulated update server.
   UpdateLink update;
+  // Scripts and the desktop reach the running program on the session bus once it is the
+  // instance.
+  std::unique_ptr<zentak_dbus::GamingService> service;
+
+ private:
+  void StartService();
 };
 
 }  // namespace app

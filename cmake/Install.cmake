@@ -3,7 +3,7 @@
 # when the prefix is the system's. DESTDIR is honoured by every rule.
 include(GNUInstallDirs)
 
-foreach(program zentak ProjectAudioDriver zentak-hid zentak-skin zentak-update)
+foreach(program zentak zentakctl ProjectAudioDriver zentak-hid zentak-skin zentak-update)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -33,6 +33,18 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/zentak.metainfo.xml
   ${CMAKE_BINARY_DIR}/packaging/io.zentak.GamingIntegration.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/io.zentak.GamingIntegration.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The session-bus service: its interface descriptions, the file that lets the bus start the
+# program hidden when a caller asks for its name, and zentakctl's bash completion.
+file(GLOB dbus_interfaces ${PROJECT_SOURCE_DIR}/data/dbus/*.xml)
+install(FILES ${dbus_interfaces} DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/interfaces)
+set(ZENTAK_SERVICE_EXEC ${CMAKE_INSTALL_FULL_BINDIR}/zentak)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/io.zentak.GamingIntegration.service.in
+  ${CMAKE_BINARY_DIR}/packaging/io.zentak.GamingIntegration.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/io.zentak.GamingIntegration.service
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/zentakctl/zentakctl.bash-completion
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zentakctl)
 
 # The udev rule for the factory identifiers, written by the program's own HID tool. udev reads
 # rules only from the system's folders, so it is installed only under /usr or /usr/local.

@@ -69,10 +69,7 @@ bool HeadsetProfileStore::IsForeignFile(const fs::path& path) {
 
 bool HeadsetProfileStore::TransferProfile(bool import, int index, const fs::path& path) {
   if (index < 0 || index >= kProfileCount) return false;
-  if (!import) {
-    WriteProfileFile(path, Profile(index));
-    return true;
-  }
+  if (!import) return WriteProfileFile(path, Profile(index));
   return ReadProfileFile(path, Profile(index));
 }
 

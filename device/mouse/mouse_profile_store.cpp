@@ -79,8 +79,9 @@ void MouseProfileStore::SaveProfileFiles(int n) {
   if (n < kProfileCount) PublishBoundPrograms();
 }
 
-void MouseProfileStore::ExportProfile(int index, const fs::path& path) {
-  if (MouseProfile* p = ProfileRecord(index)) WriteProfileFile(path, *p);
+bool MouseProfileStore::ExportProfile(int index, const fs::path& path) {
+  MouseProfile* p = ProfileRecord(index);
+  return p && WriteProfileFile(path, *p);
 }
 
 bool MouseProfileStore::ImportProfile(int index, const fs::path& path) {
@@ -109,10 +110,7 @@ bool MouseProfileStore::IsForeignFile(const fs::path& path) {
 }
 
 bool MouseProfileStore::TransferProfile(bool import, int index, const fs::path& path) {
-  if (!import) {
-    ExportProfile(index, path);
-    return true;
-  }
+  if (!import) return ExportProfile(index, path);
   if (!ImportProfile(index, path)) return false;
   if (imported_) imported_();
   return true;

@@ -60,8 +60,9 @@ class MouseProfileStore {
   // Saves profile n (all five when n < 0) atomically with a fresh checksum; a file that cannot
   // be written is skipped and the record kept.
   void SaveProfileFiles(int n);
-  // Writes profile `index` (current when < 0) with a fresh checksum to `path`.
-  void ExportProfile(int index, const std::filesystem::path& path);
+  // Writes profile `index` (current when < 0) with a fresh checksum to `path`; false when the
+  // file cannot be written.
+  bool ExportProfile(int index, const std::filesystem::path& path);
   // Replaces profile `index` (current when < 0) with the file's record when the file is valid.
   bool ImportProfile(int index, const std::filesystem::path& path);
   // `index` (current when < 0) becomes the active profile and "ActiveProfile"; only 0-4.

@@ -32,6 +32,14 @@ class SimHidBus : public platform::hid::HidControllerBase {
     owned_.push_back(std::move(device));
     return ref;
   }
+  // The first adopted device of type `Device`, or none (tests reach the devices a program
+  // plugged in for "Simulate" this way).
+  template <typename Device>
+  Device* FindAdopted() const {
+    for (const auto& device : owned_)
+      if (auto* found = dynamic_cast<Device*>(device.get())) return found;
+    return nullptr;
+  }
 
  private:
   friend class EmulatedHidDevice;

@@ -14,11 +14,21 @@ p=$tmp/prefix
 for f in bin/zentak bin/ProjectAudioDriver bin/zentak-hid share/zentak/main_config-set.ini \
          share/zentak/lang/en.json share/zentak/skins/skin_main.ini \
          share/applications/zentak.desktop share/metainfo/io.zentak.GamingIntegration.metainfo.xml \
-         share/icons/hicolor/48x48/apps/zentak.png; do
+         share/icons/hicolor/48x48/apps/zentak.png bin/zentakctl \
+         share/dbus-1/services/io.zentak.GamingIntegration.service \
+         share/dbus-1/interfaces/io.zentak.GamingIntegration1.Manager.xml \
+         share/dbus-1/interfaces/io.zentak.GamingIntegration1.Device.xml \
+         share/dbus-1/interfaces/io.zentak.GamingIntegration1.Mouse.xml \
+         share/dbus-1/interfaces/io.zentak.GamingIntegration1.Headset.xml \
+         share/bash-completion/completions/zentakctl; do
   [ -e "$p/$f" ] || fail "$f not installed"
 done
 [ ! -e "$p/lib/udev" ] || fail "udev rule installed outside the system's prefix"
 desktop-file-validate "$p/share/applications/zentak.desktop" || fail "desktop entry invalid"
+# D-Bus activation starts the installed program, hidden.
+grep -qx "Exec=$p/bin/zentak Hide" "$p/share/dbus-1/services/io.zentak.GamingIntegration.service" \
+  || fail "activation file does not start the installed program"
+bash -n "$p/share/bash-completion/completions/zentakctl" || fail "bash completion broken"
 appstreamcli validate --no-net --pedantic "$p/share/metainfo/io.zentak.GamingIntegration.metainfo.xml" \
   || appstreamcli validate --no-net "$p/share/metainfo/io.zentak.GamingIntegration.metainfo.xml" \
   || fail "metainfo invalid"

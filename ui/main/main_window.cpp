@@ -1075,10 +1075,7 @@ std::string TForm1::ChooseFirmwareFile(const std::string& filter,
 }
 
 bool TForm1::IsOwnProfileFile(const std::filesystem::path& path) const {
-  if (!devices_) return false;
-  for (int i = 0; i < devices_->DeviceCount(); ++i)
-    if (!devices_->DeviceAt(i)->IsForeignFile(path)) return true;
-  return false;
+  return devices_ && devices_->IsOwnProfileFile(path);
 }
 
 bool TForm1::ExportProfileDialog(int profileIndex) {

@@ -171,6 +171,9 @@ class TForm1 : public QWidget, public device::MainWindowPort, public app::Startu
   using MenuChooser = std::function<QAction*(QMenu* menu, QPoint at)>;
   void SetMenuChooser(MenuChooser chooser) { menuChooser_ = std::move(chooser); }
   void OpenProfileManager(int left, int top, int width, int height);
+  // "Apply": the lighting page when it is shown, then every device commits its current profile.
+  // Changes made over the session bus end the same way.
+  void ApplyClick();
 
   // ---- State, for the windows that ask and for tests ----
   skin::TSkin* MainSkin() const { return mainSkin_.get(); }
@@ -208,7 +211,6 @@ class TForm1 : public QWidget, public device::MainWindowPort, public app::Startu
   void OpenHelp();
   void DeviceSelectPopup();
   void ResetDefaultClick();
-  void ApplyClick();
   void UpdateHintTick();
   void RestartUpdateHint();
   void StopUpdateHint();

@@ -194,10 +194,7 @@ void SyncPage::Preview(int kind) {
 void SyncPage::Apply() {
   // A colour-field move still waiting for its preview is part of what is applied now.
   if (timer_) timer_->SetEnabled(false);
-  app::SavedLightSettings() = app::WorkingLightSettings();
-  app::SaveLightSettings();
-  app::SendLightSettings(devices_, &app::SavedLightSettings(), true, -1);
-  devices_.SendTickReports(-1);
+  app::ApplyLightSettings(devices_);
 }
 
 void SyncPage::ResetToDefaults() {
