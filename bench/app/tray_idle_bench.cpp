@@ -2,12 +2,15 @@
 // often the program and its audio driver wake up per second while the program sits hidden in the
 // tray, and again once its window shows the headset's audio page. A driver request wakes the
 // driver, so the driver's wake-ups bound the requests from above. Wake-ups are voluntary context
-// switches summed over every thread of a process.
+// switches summed over every thread of a process. The program runs on a private session bus, so
+// that its D-Bus service is registered while it idles.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <chrono>
@@ -17,6 +20,7 @@
 #include <thread>
 
 #include "tests/support/driver_process.h"
+#include "tests/support/private_bus.h"
 
 namespace fs = std::filesystem;
 
@@ -84,6 +88,12 @@ std::pair<double, double> Rates(qint64 program, qint64 driver, double seconds) {
 
 void BM_ProgramInTheTray(benchmark::State& state) {
   LinkSandbox sandbox;  // private runtime and data folders, no sound server
+  PrivateBus bus;
+  if (auto why = bus.Start()) {
+    state.SkipWithError(why->c_str());
+    return;
+  }
+  bus.MakeCurrent();
   QProcess program;
   RunProgram(program, {"Hide", "Simulate"});
   const fs::path headsetProfile = sandbox.Root() / "data" / "config" / "Default1.HSET";
@@ -96,6 +106,10 @@ void BM_ProgramInTheTray(benchmark::State& state) {
     return;
   }
   std::this_thread::sleep_for(std::chrono::seconds(1));  // start-up settles
+  const bool onBus = QDBusConnection::sessionBus()
+                         .interface()
+                         ->isServiceRegistered("io.zentak.GamingIntegration")
+                         .value();
   for (auto _ : state) {
     const auto hidden = Rates(program.processId(), driver, 5.0);
     // A second start asks the running one to show its window (the headset's audio page first).
@@ -108,6 +122,7 @@ void BM_ProgramInTheTray(benchmark::State& state) {
     state.counters["hidden_driver_wakeups_per_s"] = hidden.second;
     state.counters["shown_program_wakeups_per_s"] = shown.first;
     state.counters["shown_driver_wakeups_per_s"] = shown.second;
+    state.counters["service_on_bus"] = onBus ? 1 : 0;
   }
   QProcess destroy;
   RunProgram(destroy, {"Destroy"});
