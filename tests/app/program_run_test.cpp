@@ -7,31 +7,21 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "app/light_settings.h"
+#include "tests/support/detached_processes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDeadlineMs = 15000;
-
-bool Eventually(const std::function<bool()>& condition, int timeoutMs = kDeadlineMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
+constexpr int kDeadlineMs = test_wait::kDeadlineMs;
 
 std::string Bytes(const app::LightSyncFile& file) { return std::string(file.begin(), file.end()); }
 
@@ -55,7 +45,7 @@ class ProgramRunTest : public ::testing::Test {
   }
 
   // An audio driver that a started instance left running (a killed instance cannot end it)
-  // goes with the test.
+  // goes with the test, before its runtime folder does.
   void TearDown() override {
     if (HasFailure()) std::fprintf(stderr, "%s", TempDir::Read(dir / "stderr.txt").c_str());
     QProcess destroy;
@@ -64,6 +54,8 @@ class ProgramRunTest : public ::testing::Test {
     destroy.setStandardErrorFile(QProcess::nullDevice());
     destroy.start(QString::fromStdString((bin_ / "ProjectAudioDriver").string()), {"Destroy"});
     destroy.waitForFinished(kDeadlineMs);
+    EXPECT_TRUE(testing_support::WaitForDetachedProcesses(dir / "run"))
+        << "a driver of the program was still running after \"Destroy\"";
   }
 
   fs::path Data(const std::string& name) const { return dir / "data" / name; }
@@ -103,7 +95,7 @@ class ProgramRunTest : public ::testing::Test {
   // A started instance has read its configuration once its light settings file exists (tests
   // that start again remove the file first).
   bool WaitUntilRunning(QProcess& process) {
-    return Eventually([&] {
+    return WaitUntil([&] {
       return process.state() == QProcess::Running && fs::exists(Data("config/lightSyncData.bin"));
     });
   }
@@ -148,7 +140,7 @@ TEST_F(ProgramRunTest, HiddenSimulatedStartKeepsRunningWithItsDataFiles) {
                   {reinterpret_cast<const std::uint8_t*>(light.data()), light.size()})
                   .has_value());
   // The emulated mouse and headset attach; each keeps its five profiles.
-  ASSERT_TRUE(Eventually([&] { return DeviceFilesExist(); }));
+  ASSERT_TRUE(WaitUntil([&] { return DeviceFilesExist(); }));
   for (int n = 1; n <= 5; ++n) {
     EXPECT_EQ(fs::file_size(Data("config/Default" + std::to_string(n) + ".VYK")), 43505u);
     EXPECT_EQ(fs::file_size(Data("config/Default" + std::to_string(n) + ".HSET")), 1110u);
@@ -181,7 +173,7 @@ TEST_F(ProgramRunTest, DestroyDeleteRemovesExactlyTheProgramsDataFiles) {
     TempDir::Write(Data(name), "x");
   QProcess& first = Start({"Hide", "Simulate"});
   ASSERT_TRUE(WaitUntilRunning(first));
-  ASSERT_TRUE(Eventually([&] { return DeviceFilesExist(); }));
+  ASSERT_TRUE(WaitUntil([&] { return DeviceFilesExist(); }));
 
   EXPECT_EQ(RunToEnd({"Destroy", "DestroyDelete"}), 0);
   EXPECT_TRUE(EndedCleanly(first));
@@ -244,11 +236,18 @@ TEST_F(ProgramRunTest, ALightFileWithAWrongChecksumIsRewrittenWithTheDefaults) {
   TempDir::Write(Data("config/lightSyncData.bin"), Bytes(damaged));
 
   QProcess& first = Start({"Hide"});
-  const std::string defaults = Bytes(app::EncodeLightSyncFile(app::DefaultLightSettings()));
-  EXPECT_TRUE(Eventually([&] { return TempDir::Read(Data("config/lightSyncData.bin")) == defaults; }));
-  EXPECT_EQ(defaults[0], 1);  // breathing
-  EXPECT_EQ(defaults[2], 3);  // brightness
-  EXPECT_EQ(defaults[3], 1);  // speed
+  // The defaults, byte by byte: breathing, one colour, brightness 3, speed 1, no kinds, red,
+  // the nine swatches (red, orange, yellow, green, blue, cyan, magenta, white, black, each
+  // 0x00BBGGRR little-endian), then 0x5678 plus the sum of the 48 bytes (0x64EE), little-endian.
+  const std::vector<std::uint8_t> defaults = {
+      0x01, 0x00, 0x03, 0x01, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00,
+      0xFF, 0x00, 0x00, 0x00, 0xFF, 0x7F, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00,
+      0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00,
+      0xFF, 0x00, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0xEE, 0x64};
+  const std::string expected(defaults.begin(), defaults.end());
+  EXPECT_TRUE(WaitUntil([&] { return TempDir::Read(Data("config/lightSyncData.bin")) == expected; }))
+      << "the damaged file was not replaced by the defaults";
   EXPECT_EQ(RunToEnd({"Destroy"}), 0);
   EXPECT_TRUE(EndedCleanly(first));
 }

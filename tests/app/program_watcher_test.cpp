@@ -6,9 +6,11 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QString>
 
 #include "app/device_classes.h"
+#include "app/window_links.h"
 #include "common/bytes.h"
 #include "common/utf16.h"
 #include "device/mouse/vyk_mouse_device.h"
@@ -18,6 +20,8 @@
 #include "tests/support/private_x_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_window_process.h"
+#include "ui/main/main_window.h"
+#include "tests/support/required_part.h"
 
 namespace {
 
@@ -25,8 +29,15 @@ namespace fs = std::filesystem;
 
 class ProgramWatcherTest : public HeadsetFixture {
  protected:
+  // The main window is a widget: the application is a widget application from the start.
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "program_watcher_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  }
   void SetUp() override {
-    if (xServer.Display().empty()) GTEST_SKIP() << "Xvfb not available";
+    if (xServer.Display().empty()) SKIP_OR_FAIL_UNDER_CI("Xvfb did not start");
     xServer.MakeCurrent();
     LinkSandbox::WriteFile(sandbox.Root() / "res" / "vyk_mouse_config-set.ini",
                            "[Setting]\nVID=1209\nPID=0001\nActiveProfile=0\n");
@@ -163,6 +174,40 @@ TEST_F(ProgramWatcherTest, WindowsOpenedWhileSuspendedSwitchNothingThenOrLater) 
   watcher->SetWatcherActive(false, true);
   watcher->SetWatcherActive(true, false);
   EXPECT_FALSE(watcher->Active());
+}
+
+// Busy mode is the main window's: entering it suspends the watcher through the window's link to
+// it. A bound program's window opened meanwhile switches nothing, then or later; a window of
+// another program opened afterwards is the first report handled, and the bound program's next
+// window switches again.
+TEST_F(ProgramWatcherTest, AWindowOpenedWhileTheMainWindowIsBusySwitchesNothing) {
+  Bind(*mouse, 2, Text(client));
+  app::WatcherLink link(watcher.get());
+  ui::TForm1 mainWindow(pump);
+  mainWindow.SetPopUps({.watcher = &link});
+
+  mainWindow.EnterBusy();
+  EXPECT_FALSE(watcher->Active());
+  TestWindowProcess program;
+  ASSERT_NE(program.FirstWindow(), 0u);
+  mainWindow.LeaveBusy();
+  EXPECT_TRUE(watcher->Active());
+
+  // Reports come in the order of the windows: had the busy window been seen, its report would
+  // come before this one.
+  TempDir temp;
+  const fs::path copy = temp / client.filename().string();
+  fs::copy_file(client, copy);
+  TestWindowProcess other(copy);
+  ASSERT_NE(other.FirstWindow(), 0u);
+  ASSERT_TRUE(WaitHandled(1));
+  EXPECT_EQ(handled, 1) << "the window opened in busy mode was reported";
+  EXPECT_EQ(mouse->currentProfile, 0) << "the window opened in busy mode switched the mouse";
+  EXPECT_EQ(window.Count("RefreshProfileMenu"), 0);
+
+  program.OpenAnother();
+  ASSERT_TRUE(WaitHandled(2));
+  EXPECT_EQ(mouse->currentProfile, 2) << "the watcher did not come back after busy mode";
 }
 
 TEST_F(ProgramWatcherTest, AWineLoaderSwitchesTheProfileBoundToItsWindowsProgram) {

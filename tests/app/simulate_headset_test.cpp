@@ -6,27 +6,16 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <chrono>
-#include <functional>
-#include <thread>
 
 #include "common/ini_file.h"
 #include "device/headset/headset_profile_store.h"
 #include "driver_link/link_protocol.h"
 #include "tests/support/driver_process.h"
+#include "tests/support/wait_until.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Eventually(const std::function<bool()>& condition, int timeoutMs = 15000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 class SimulateHeadsetTest : public ::testing::Test {
  protected:
@@ -70,13 +59,13 @@ TEST_F(SimulateHeadsetTest, TheEmulatedHeadsetIsClaimedThroughTheDriverItsProgra
   // adopted into the active profile, the others come with the first reload).
   // The window's headset pages load (and so create) the profile files before the driver is up:
   // the driver's socket tells that the program started it.
-  ASSERT_TRUE(Eventually([&] { return fs::exists(Data("config/Default1.HSET")); }))
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Data("config/Default1.HSET")); }))
       << "the headset was never attached";
-  EXPECT_TRUE(Eventually([&] { return fs::exists(DriverSocket()); }));
+  EXPECT_TRUE(WaitUntil([&] { return fs::exists(DriverSocket()); }));
   EXPECT_EQ(ini::ReadValue(Data("headset_config.ini"), "Setting", "VID"), "1209");
   EXPECT_EQ(ini::ReadValue(Data("audio_driver.ini"), "Setting", "PID"), "5A50");
   headset::HeadsetProfile profile;
-  ASSERT_TRUE(Eventually([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     return headset::HeadsetProfileStore::ReadProfileFile(Data("config/Default1.HSET"), profile);
   }));
   EXPECT_EQ(profile.light[0], 0x32);
@@ -85,19 +74,19 @@ TEST_F(SimulateHeadsetTest, TheEmulatedHeadsetIsClaimedThroughTheDriverItsProgra
   Start(destroyer, {"Destroy"});
   EXPECT_TRUE(destroyer.waitForFinished(10000));
   EXPECT_TRUE(program.waitForFinished(10000));
-  EXPECT_TRUE(Eventually([&] { return !fs::exists(DriverSocket()); }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(DriverSocket()); }));
 }
 
 TEST_F(SimulateHeadsetTest, ATerminationSignalEndsProgramAndDriverThroughTheTearDown) {
   Start(program, {"Hide", "Simulate"});
-  ASSERT_TRUE(Eventually([&] { return fs::exists(Data("config/Default1.HSET")); }));
-  ASSERT_TRUE(Eventually([&] { return fs::exists(DriverSocket()); }));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Data("config/Default1.HSET")); }));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(DriverSocket()); }));
 
   ::kill(pid_t(program.processId()), SIGTERM);
   ASSERT_TRUE(program.waitForFinished(10000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
-  EXPECT_TRUE(Eventually([&] { return !fs::exists(DriverSocket()); }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(DriverSocket()); }));
 }
 
 }  // namespace

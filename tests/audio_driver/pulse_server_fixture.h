@@ -11,6 +11,7 @@
 
 #include "audio_driver/driver_core.h"
 #include "common/bytes.h"
+#include "tests/support/required_part.h"
 #include "tests/support/sound_server.h"
 
 namespace audio_driver {
@@ -25,10 +26,7 @@ class SoundServerTest : public ::testing::TestWithParam<SoundServerKind> {
   }
 
   void SetUp() override {
-    if (auto why = server_.Start()) {
-      if (PrivateBus::Required()) FAIL() << *why;
-      GTEST_SKIP() << *why;
-    }
+    if (auto why = server_.Start()) SKIP_OR_FAIL_UNDER_CI(*why);
   }
 
   static std::optional<std::string> Pactl(const QStringList& args) { return PulseServer::Pactl(args); }

@@ -166,13 +166,19 @@ TEST_F(DriverLinkTest, AStalledDriverHoldsTheIdentificationWaitOnlyWithinItsLimi
   ASSERT_TRUE(link.StartDriverLink());
   ASSERT_TRUE(link.WaitDriverKnowsIds(0x1209, 0x5A50));
 
-  // The driver stops answering but stays connected: each request times out.
+  // The driver stops answering but stays connected: each request times out. The wait asks
+  // whether the headset is still plugged in before each try, which counts the tries.
   ASSERT_EQ(::kill(pid_t(sandbox.DriverPid()), SIGSTOP), 0);
-  const platform::Tick start = pump.Now();
-  EXPECT_FALSE(link.WaitDriverKnowsIds(0x1209, 0x5A50));
-  // Without the limit: 500 tries of 110 ms each, almost a minute.
-  EXPECT_LT(platform::Elapsed(start, pump.Now()), 5000u);
+  int tries = 0;
+  EXPECT_FALSE(link.WaitDriverKnowsIds(0x1209, 0x5A50, [&] {
+    ++tries;
+    return true;
+  }));
   ::kill(pid_t(sandbox.DriverPid()), SIGCONT);
+  // Each try lasts its 100 ms time-out and the pause after it, so a 600 ms limit allows six;
+  // without the limit it would be 500 tries, almost a minute.
+  EXPECT_GE(tries, 1);
+  EXPECT_LE(tries, 7);
 }
 
 TEST_F(DriverLinkTest, OnlyTheLinkedDriverIsHeard) {

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/detached_processes.h"
+
 class LinkSandbox {
  public:
   LinkSandbox() {
@@ -35,6 +37,8 @@ class LinkSandbox {
   }
   ~LinkSandbox() {
     StopDriver();
+    // A driver started detached (by a link, by a program) goes before its folders do.
+    testing_support::WaitForDetachedProcesses(root_);
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }
@@ -68,14 +72,9 @@ class LinkSandbox {
     driverPid_ = driver_.processId();
     return true;
   }
-  // Waits (blocking; the driver is another process) until the driver listens.
-  bool WaitDriverListening(int timeoutMs = 5000) const {
-    for (int waited = 0; waited < timeoutMs; waited += 10) {
-      if (std::filesystem::exists(runtime_ / "Zentak Game device integration Audio Driver Semaphore"))
-        return true;
-      ::usleep(10000);
-    }
-    return false;
+  // Waits until the driver listens.
+  bool WaitDriverListening() const {
+    return WaitUntil([&] { return std::filesystem::exists(runtime_ / driver_link::kDriverSocketName); });
   }
   void KillDriver() {
     if (driverPid_ > 0) ::kill(pid_t(driverPid_), SIGKILL);
@@ -97,10 +96,4 @@ class LinkSandbox {
 
 // True while a process of this id runs (a detached driver is not our child; once ended it may
 // linger as a zombie until its new parent reaps it).
-inline bool ProcessAlive(int pid) {
-  if (pid <= 0 || ::kill(pid_t(pid), 0) != 0) return false;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  auto close = text.rfind(')');
-  return close == std::string::npos || close + 2 >= text.size() || text[close + 2] != 'Z';
-}
+inline bool ProcessAlive(int pid) { return testing_support::Running(pid_t(pid)); }

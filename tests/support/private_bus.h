@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/required_part.h"
+
 class PrivateBus {
  public:
   enum class Role { Session, System };
@@ -47,10 +49,7 @@ class PrivateBus {
   PrivateBus& operator=(const PrivateBus&) = delete;
 
   // True when a server the test needs must start: CI=true turns "cannot start" into a failure.
-  static bool Required() {
-    const char* ci = std::getenv("CI");
-    return ci && std::strcmp(ci, "true") == 0;
-  }
+  static bool Required() { return testing_support::UnderCi(); }
 
   // Starts the daemon and waits (up to `deadline`) until it prints its address, which it does
   // once it accepts connections. Returns why not when it cannot be had.
@@ -189,8 +188,5 @@ class PrivateBus {
 // under CI=true.
 #define START_PRIVATE_BUS_OR_SKIP(bus)                                   \
   do {                                                                   \
-    if (auto why_ = (bus).Start()) {                                     \
-      if (PrivateBus::Required()) FAIL() << *why_;                       \
-      GTEST_SKIP() << *why_;                                             \
-    }                                                                    \
+    if (auto why_ = (bus).Start()) SKIP_OR_FAIL_UNDER_CI(*why_);        \
   } while (false)

@@ -1,12 +1,14 @@
 #pragma once
 // The built program run as a user runs it, on a private X server ("Simulate" plugs the emulated
 // devices), with its own data, runtime and home folders; ended by SIGTERM with the object, which
-// takes the audio driver it started down with it.
+// takes the audio driver it started down with it. The object waits until that driver has gone
+// too, so that the folders can go after it.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/detached_processes.h"
 #include "tests/support/spawned_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -16,9 +18,15 @@ class ScreenProgram : public SpawnedProcess {
   ScreenProgram(const std::filesystem::path& exe, const std::string& display,
                 const TempDir& folders, std::vector<std::string> extraEnvironment = {})
       : SpawnedProcess({exe.string(), "Simulate"},
-                       Surroundings(display, folders, std::move(extraEnvironment))) {}
+                       Surroundings(display, folders, std::move(extraEnvironment))),
+        runtimeDir_(folders / "run") {}
+  ~ScreenProgram() {
+    End();
+    testing_support::WaitForDetachedProcesses(runtimeDir_);
+  }
 
  private:
+  // Made before the base class starts the program.
   static std::vector<std::string> Surroundings(const std::string& display, const TempDir& folders,
                                                std::vector<std::string> extraEnvironment) {
     std::filesystem::create_directories(folders / "run");
@@ -33,4 +41,6 @@ class ScreenProgram : public SpawnedProcess {
     env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
     return env;
   }
+
+  std::filesystem::path runtimeDir_;
 };

@@ -1,17 +1,22 @@
 #pragma once
 // A test's hands and eyes on an X server: finds top-level windows by name, clicks and types with
-// the XTEST extension as a user's mouse and keyboard do, and takes screenshots of windows.
+// the XTEST extension as a user's mouse and keyboard do, and takes screenshots of windows. Every
+// wait looks again until what is expected shows, up to the suite's one deadline.
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include <QImage>
+#include <QRect>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "tests/support/wait_until.h"
 
 class XSession {
  public:
@@ -67,8 +72,16 @@ class XSession {
     return name;
   }
 
-  // Waits up to `timeoutMs` for a mapped top-level window of that name.
-  std::optional<Window> WaitForWindow(const std::string& name, int timeoutMs) {
+  // Where that window is now; nothing once it is no longer mapped.
+  std::optional<Window> Now(const Window& window) {
+    for (const Window& w : TopLevels())
+      if (w.id == window.id) return w;
+    return std::nullopt;
+  }
+
+  // Waits for a mapped top-level window of that name.
+  std::optional<Window> WaitForWindow(const std::string& name,
+                                      int timeoutMs = test_wait::kDeadlineMs) {
     return WaitFor([&]() -> std::optional<Window> {
       for (const Window& w : TopLevels())
         if (Name(w.id) == name) return w;
@@ -77,7 +90,8 @@ class XSession {
   }
 
   // Waits for a mapped top-level window that `before` did not have (a pop-up menu).
-  std::optional<Window> WaitForNewWindow(const std::vector<Window>& before, int timeoutMs) {
+  std::optional<Window> WaitForNewWindow(const std::vector<Window>& before,
+                                         int timeoutMs = test_wait::kDeadlineMs) {
     return WaitFor([&]() -> std::optional<Window> {
       for (const Window& w : TopLevels()) {
         bool known = false;
@@ -88,13 +102,13 @@ class XSession {
     }, timeoutMs);
   }
 
-  // Waits up to `timeoutMs` until that window is no longer mapped; false while it still is.
-  bool WaitUntilGone(const Window& window, int timeoutMs) {
-    return WaitFor([&]() -> std::optional<bool> {
-      for (const Window& w : TopLevels())
-        if (w.id == window.id) return std::nullopt;
-      return true;
-    }, timeoutMs).has_value();
+  // Waits until that window is no longer mapped; false while it still is.
+  bool WaitUntilGone(const Window& window, int timeoutMs = test_wait::kDeadlineMs) {
+    return WaitFor([&] { return !Now(window); }, timeoutMs);
+  }
+  // Waits until exactly `count` top-level windows are mapped; false when another number stays.
+  bool WaitForTopLevelCount(std::size_t count, int timeoutMs = test_wait::kDeadlineMs) {
+    return WaitFor([&] { return TopLevels().size() == count; }, timeoutMs);
   }
 
   // A click of the primary button at a screen point.
@@ -146,6 +160,36 @@ class XSession {
     for (char c : ascii) Key(static_cast<unsigned char>(c));
   }
 
+  // Screenshots of the window, where it is at each look, until `wanted` holds for one (what a
+  // click changes has been painted), up to the deadline; the last one taken, for the assertion
+  // and for saving.
+  QImage GrabWhen(const Window& w, const std::function<bool(const QImage&)>& wanted,
+                  int timeoutMs = test_wait::kDeadlineMs) {
+    return LookUntil([&] { return Grab(Now(w).value_or(w)); }, wanted,
+                     std::chrono::milliseconds(timeoutMs));
+  }
+  // Screenshots of the window until one differs from `before` in `part` (the whole window when
+  // empty); the last one taken.
+  QImage GrabChanged(const Window& w, const QImage& before, const QRect& part = {},
+                     int timeoutMs = test_wait::kDeadlineMs) {
+    return GrabWhen(w, [&](const QImage& shot) {
+      return part.isNull() ? shot != before : shot.copy(part) != before.copy(part);
+    }, timeoutMs);
+  }
+
+  // A screenshot once the window has stopped changing (the same picture five looks in a row):
+  // what shows after a paint that nothing in particular tells apart, for a person to look at.
+  // Where a test knows what the paint brings, GrabWhen on that is the stronger wait.
+  QImage GrabSteady(const Window& w, int timeoutMs = test_wait::kDeadlineMs) {
+    QImage last;
+    int same = 0;
+    return GrabWhen(w, [&](const QImage& shot) {
+      same = shot == last ? same + 1 : 0;
+      last = shot;
+      return same >= 4;
+    }, timeoutMs);
+  }
+
   // What the screen shows in the window's rectangle.
   QImage Grab(const Window& w) {
     auto* image = xcb_get_image_reply(
@@ -163,17 +207,14 @@ class XSession {
     return copy;
   }
 
+  // The pace of synthetic input (a hand's speed between press and release); never a wait for
+  // what the input changes: that is GrabWhen, WaitForWindow and the like.
   static void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
  private:
   template <typename Fn>
   static auto WaitFor(Fn fn, int timeoutMs) -> decltype(fn()) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-      if (auto found = fn()) return found;
-      if (std::chrono::steady_clock::now() > end) return std::nullopt;
-      Pause(50);
-    }
+    return WaitUntil(fn, std::chrono::milliseconds(timeoutMs));
   }
 
   static constexpr std::uint32_t kShiftLeft = 0xffe1;

@@ -41,6 +41,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_session.h"
 #include "tests/tour/caption_check.h"
+#include "tests/support/required_part.h"
 #include "ui/language/language_choice.h"
 #include "ui/main/main_texts.h"
 
@@ -493,7 +494,7 @@ std::string Lines(const std::vector<std::string>& faults) {
 class TourInLanguage : public ::testing::TestWithParam<Language> {};
 
 TEST_P(TourInLanguage, EveryWindowShowsEveryCaptionWhole) {
-  if (!fs::exists(BinDir() / "skins" / ms::kFile)) GTEST_SKIP() << "the build has no skin set";
+  if (!fs::exists(BinDir() / "skins" / ms::kFile)) SKIP_OR_FAIL_UNDER_CI("the build has no skin set");
   TourProgram program(BinDir());
   ASSERT_TRUE(program.Started());
   app::ProgramParts& parts = program.Parts();
@@ -538,7 +539,7 @@ INSTANTIATE_TEST_SUITE_P(ThreeLanguages, MacroRecordingInLanguage,
 // The check fails, and names window, control and language, when a copy of the German table makes
 // "Apply" far too long and "Cancel" empty.
 TEST(TourCheck, AnOverLongAndAnEmptyCaptionAreNamed) {
-  if (!fs::exists(BinDir() / "skins" / ms::kFile)) GTEST_SKIP() << "the build has no skin set";
+  if (!fs::exists(BinDir() / "skins" / ms::kFile)) SKIP_OR_FAIL_UNDER_CI("the build has no skin set");
   TempDir copy;
   for (const fs::directory_entry& entry : fs::directory_iterator(BinDir()))
     if (entry.path().filename() != "lang")

@@ -6,15 +6,17 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTest>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "sim/update_server/demo_site.h"
 #include "sim/update_server/update_server.h"
+#include "tests/support/detached_processes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_ca.h"
+#include "tests/support/wait_until.h"
 #include "update/installer_version.h"
 #include "update/update_names.h"
 
@@ -22,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDeadlineMs = 15000;
+constexpr int kDeadlineMs = test_wait::kDeadlineMs;
 // Longer than the retry interval, so that a retry or a periodic check would show.
 constexpr int kQuietMs = int(update::kRetryIntervalMs) + 2000;
 
@@ -60,6 +62,7 @@ class ProgramCheckTest : public ::testing::Test {
     destroy.setProcessEnvironment(env);
     destroy.start(QString::fromStdString((binDir / "ProjectAudioDriver").string()), {"Destroy"});
     destroy.waitForFinished(kDeadlineMs);
+    EXPECT_TRUE(testing_support::WaitForDetachedProcesses(folders / "run"));
   }
 
   void Start(const std::string& server) {
@@ -69,16 +72,6 @@ class ProgramCheckTest : public ::testing::Test {
     program.setStandardOutputFile(QProcess::nullDevice());
     program.start(QString::fromStdString((binDir / "zentak").string()), {"Hide"});
     ASSERT_TRUE(program.waitForStarted(kDeadlineMs));
-  }
-
-  // Serves the test's event loop (the server answers from it) until `done` or the deadline.
-  template <typename Done>
-  bool ServeUntil(Done done, int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 20) {
-      if (done()) return true;
-      QTest::qWait(20);
-    }
-    return done();
   }
 
   fs::path binDir;
@@ -96,9 +89,9 @@ TEST_F(ProgramCheckTest, AHiddenStartChecksOnceAtStartUpAndThenNeverAgain) {
 
   const std::string page = sim::UpdateSite::kFolder;
   const std::string notes = page + "VersionList.txt";
-  ASSERT_TRUE(ServeUntil([&] { return site.Requests(notes) == 1; }, kDeadlineMs))
-      << "no check at start-up";
-  ServeUntil([] { return false; }, kQuietMs);
+  // The waits run the test's event loop, from which the server answers.
+  ASSERT_TRUE(WaitUntil([&] { return site.Requests(notes) == 1; })) << "no check at start-up";
+  test_wait::Rest(std::chrono::milliseconds(kQuietMs));
   EXPECT_EQ(site.Requests(page), 1);
   EXPECT_EQ(site.Requests(notes), 1);
   EXPECT_EQ(site.AllRequests(), 2);

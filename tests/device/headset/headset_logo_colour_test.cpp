@@ -8,6 +8,7 @@
 #include "device/colour_record.h"
 #include "profile/colour_window.h"
 #include "tests/device/headset/headset_pages_fixture.h"
+#include "tests/support/required_part.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class HeadsetLogoColourTest : public HeadsetPagesTest {
     if (!QCoreApplication::instance()) new QApplication(argc, argv);
   }
   void SetUp() override {
-    if (!shippedSkins) GTEST_SKIP() << "the colour window needs the build's skin set";
+    if (!shippedSkins) SKIP_OR_FAIL_UNDER_CI("the colour window needs the build's skin set");
     BuildPages();
     window.chooseColour = [this](skin::Colour& colour, std::uint8_t* option, std::uint32_t target) {
       return profile::ChooseColour(colours, headset.get(), colour, target, option);

@@ -1,6 +1,7 @@
-// Pictures of the mouse pages, every sensitivity sub-page and the colour window in English and
-// German, for a person to look at: run under Xvfb with ZENTAK_SCREENSHOT_DIR naming a folder for
-// the PNG files (skipped otherwise). Each caption must fit its control, in both languages.
+// The mouse pages, every sensitivity sub-page and the colour window in English and German on the
+// shipped skins: each caption must fit its control, in both languages. With ZENTAK_SCREENSHOT_DIR
+// naming a folder (run under Xvfb), each is also saved there as a PNG file for a person to look
+// at.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include "profile/colour_window.h"
 #include "skin/qt/qt_text_renderer.h"
 #include "tests/device/mouse/mouse_page_fixture.h"
+#include "tests/support/required_part.h"
 #include "ui/language/language_table.h"
 
 namespace {
@@ -62,7 +64,7 @@ class MousePagesLook : public mouse_test::MousePagesTest {
 };
 
 TEST_F(MousePagesLook, EveryPageInEnglishAndGerman) {
-  if (outDir.empty() || mouse_test::ShippedSkins().empty()) GTEST_SKIP() << "no pictures wanted";
+  if (mouse_test::ShippedSkins().empty()) SKIP_OR_FAIL_UNDER_CI("the build has no skin set");
   pageWindow.renderer = &renderer;
   for (const std::string code : {"en", "de"}) {
     UseLanguage(code);
@@ -89,7 +91,7 @@ TEST_F(MousePagesLook, EveryPageInEnglishAndGerman) {
 }
 
 TEST_F(MousePagesLook, ColourWindowInEnglishAndGerman) {
-  if (outDir.empty() || mouse_test::ShippedSkins().empty()) GTEST_SKIP() << "no pictures wanted";
+  if (mouse_test::ShippedSkins().empty()) SKIP_OR_FAIL_UNDER_CI("the build has no skin set");
   platform::QtPump qtPump;
   profile::ColourWindow window(nullptr, qtPump, skinDir);
   for (const std::string code : {"en", "de"}) {

@@ -14,6 +14,7 @@
 #include "skin/qt/center_edit.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/required_part.h"
 
 namespace macro {
 namespace {
@@ -33,7 +34,7 @@ class MacroWindowOnShippedSkins : public ::testing::Test {
     const char* bin = std::getenv("ZENTAK_BIN_DIR");
     std::filesystem::path skins = bin ? std::filesystem::path(bin) / "skins" : "";
     if (!std::filesystem::exists(skins / names::kManagerFile))
-      GTEST_SKIP() << "no shipped skin set in this build";
+      SKIP_OR_FAIL_UNDER_CI("no shipped skin set in this build");
     dir.UseAsRoots();
     window.SetSkinFolder(skins);
   }

@@ -1,6 +1,7 @@
 #include "platform/pointer/pointer_settings.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/required_part.h"
 
 #include <cstdlib>
 
@@ -70,7 +71,7 @@ TEST(GnomePointerSettings, KnowsWhichDesktopsHonourTheSchema) {
 TEST(GnomePointerSettings, ReadsAndWritesTheMouseSchema) {
   setenv("GSETTINGS_BACKEND", "memory", 1);
   auto gnome = GnomePointerSettings::Open();
-  if (!gnome) GTEST_SKIP() << "GNOME desktop schemas not installed";
+  if (!gnome) SKIP_OR_FAIL_UNDER_CI("the GNOME desktop schemas are not installed");
 
   EXPECT_EQ(gnome->Read(PointerSetting::kWheelLines), std::nullopt);
   EXPECT_FALSE(gnome->Write(PointerSetting::kWheelLines, 3));

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/private_x_server.h"
+#include "tests/support/required_part.h"
 
 using namespace platform;
 
 TEST(X11PointerAcceleration, SwitchesTheServersAccelerationAndRestoresItsFactor) {
   PrivateXServer server;
-  if (server.Display().empty()) GTEST_SKIP() << "Xvfb not available";
+  if (server.Display().empty()) SKIP_OR_FAIL_UNDER_CI("Xvfb did not start");
   server.MakeCurrent();
 
   auto x11 = X11PointerAcceleration::Open();

@@ -13,6 +13,7 @@
 #include "tests/support/private_x_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_window_process.h"
+#include "tests/support/required_part.h"
 
 using namespace platform;
 
@@ -34,7 +35,7 @@ class X11WindowWatcherTest : public ::testing::Test {
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
   }
   void SetUp() override {
-    if (server.Display().empty()) GTEST_SKIP() << "Xvfb not available";
+    if (server.Display().empty()) SKIP_OR_FAIL_UNDER_CI("Xvfb did not start");
     server.MakeCurrent();
     watcher = X11WindowWatcher::Open();
     ASSERT_TRUE(watcher);

@@ -18,6 +18,7 @@
 #include "common/atomic_file.h"
 #include "skin/expected_controls.h"
 #include "skin/skin_file.h"
+#include "tests/support/temp_dir.h"
 #include "tools/zentak-skin/skin_check.h"
 #include "tools/zentak-skin/skin_generator.h"
 #include "tools/zentak-skin/skin_render.h"
@@ -27,13 +28,6 @@ namespace skin_tool {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TempFolder(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("zentak_skin_test_" + std::to_string(::getpid())) / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
 
 // The shipped sources generated into `out`, with the ini files copied beside their pictures as
 // the build does.
@@ -77,9 +71,12 @@ class SkinToolTest : public ::testing::Test {
 };
 
 TEST_F(SkinToolTest, GeneratingTwiceGivesTheSameBytes) {
-  const fs::path once = TempFolder("once"), again = TempFolder("again");
-  GenerateShippedSet(once, TempFolder("program_once"));
-  GenerateShippedSet(again, TempFolder("program_again"));
+  const TempDir temp;
+  const fs::path once = temp / "once", again = temp / "again";
+  for (const fs::path& folder : {once, again, temp / "program_once", temp / "program_again"})
+    fs::create_directories(folder);
+  GenerateShippedSet(once, temp / "program_once");
+  GenerateShippedSet(again, temp / "program_again");
   const auto first = FolderBytes(once), second = FolderBytes(again);
   ASSERT_FALSE(first.empty());
   ASSERT_EQ(first.size(), second.size());
@@ -133,7 +130,9 @@ TEST_F(SkinToolTest, TrayIconsAreWritten) {
 }
 
 TEST_F(SkinToolTest, CheckNamesAControlLineRemovedFromASkinFile) {
-  const fs::path broken = TempFolder("broken");
+  const TempDir temp;
+  const fs::path broken = temp / "broken";
+  fs::create_directories(broken);
   for (const auto& entry : fs::directory_iterator(set_))
     if (entry.path().filename().string().rfind("skin_message", 0) == 0 || entry.is_directory())
       fs::copy(entry.path(), broken / entry.path().filename(), fs::copy_options::recursive);

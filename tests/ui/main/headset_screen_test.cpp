@@ -15,14 +15,17 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "device/colour_record.h"
 #include "device/headset/headset_profile_store.h"
 #include "tests/support/private_x_server.h"
-#include "tests/support/sound_server.h"
+#include "tests/support/required_part.h"
 #include "tests/support/screen_program.h"
+#include "tests/support/sound_server.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 #include "tests/ui/main/program_screen_fixture.h"
 
 namespace {
@@ -71,22 +74,47 @@ class HeadsetScreenTest : public ProgramScreenTest {
     ASSERT_TRUE(program->Started());
     x = std::make_unique<XSession>(server->Display());
     ASSERT_TRUE(x->Ok());
-    const std::optional<XSession::Window> found = x->WaitForWindow(kWindowName, 20000);
+    const std::optional<XSession::Window> found = x->WaitForWindow(kWindowName);
     ASSERT_TRUE(found) << "the main window never appeared";
     window = *found;
     ASSERT_TRUE(CloseAutomaticUpdateWindow(*x, window));
-    XSession::Pause(1000);  // the first device pass and its paint
+    const QImage mouse = x->GrabSteady(window);  // the first device pass and its paint
     const QPoint next = Centre(window, ms::kNextDevicePage);
     x->Click(next.x(), next.y());
-    XSession::Pause(1500);
+    ChangedShot(*x, window, mouse, rects.at(ms::kDeviceCaption));
+    shownPage = 0;  // a device shows its first page when it comes into the window
   }
 
   // The headset's own pages and the synchronisation page fill the bar from its first slot, so
   // page n sits on the tab the skin places as "Page<n+1>".
   void ShowPage(int page) {
+    if (page == shownPage) return;
+    const QImage before = Shot();
     const QPoint tab = Centre(window, ms::kPage.Name(page + 1));
     x->Click(tab.x(), tab.y());
-    XSession::Pause(800);
+    ChangedShot(*x, window, before, pagePos);
+    shownPage = page;
+  }
+  // Chooses `item` of the lighting page's effect menu; the menu's screenshot when `menuShot`
+  // names a file.
+  void ChooseEffect(int item, const std::string& menuShot = {}) {
+    const std::vector<XSession::Window> before = x->TopLevels();
+    const QPoint sel = PageCentre(3, hs::kLightEffectSel);
+    x->Click(sel.x(), sel.y());
+    const std::optional<XSession::Window> menu = x->WaitForNewWindow(before);
+    ASSERT_TRUE(menu) << "no light-effect menu";
+    const QImage shown = x->GrabSteady(*menu);
+    if (!menuShot.empty()) Save(shown, menuShot);
+    EXPECT_GE(menu->height, 3 * kMenuItemHeight);
+    x->Click(menu->x + menu->width / 2, menu->y + kMenuTop + item * kMenuItemHeight + kMenuItemHeight / 2);
+    ASSERT_TRUE(x->WaitUntilGone(*menu));
+  }
+  // The active profile's file as the program last wrote it.
+  std::optional<headset::HeadsetProfile> SavedProfile() const {
+    headset::HeadsetProfile profile;
+    if (!headset::HeadsetProfileStore::ReadProfileFile(Data("config/Default1.HSET"), profile))
+      return std::nullopt;
+    return profile;
   }
   // A control of a headset page, on the window.
   skin::Rect OnWindow(int page, const std::string& control) const {
@@ -107,6 +135,7 @@ class HeadsetScreenTest : public ProgramScreenTest {
   std::unique_ptr<ScreenProgram> program;
   std::unique_ptr<XSession> x;
   XSession::Window window;
+  int shownPage = -1;  // the headset page on the window
 };
 
 TEST_F(HeadsetScreenTest, FourPagesInEnglishGermanAndJapaneseWithoutKeyColour) {
@@ -120,34 +149,25 @@ TEST_F(HeadsetScreenTest, FourPagesInEnglishGermanAndJapaneseWithoutKeyColour) {
   const Language languages[] = {{"en", -1}, {"de", kGermanItem}, {"ja", kJapaneseItem}};
   std::map<std::string, QImage> shots;
   for (const Language& language : languages) {
-    if (language.menuItem >= 0) {
+    if (language.menuItem >= 0)
       ASSERT_TRUE(ChooseLanguage(*x, window, language.menuItem)) << "no language menu";
-      XSession::Pause(1500);
-    }
     const auto table = Table(binDir / "lang" / (std::string(language.code) + ".json"));
     ASSERT_EQ(table.size(), en.size()) << language.code;
     for (int page = 0; page < 4; ++page) {
       ShowPage(page);
-      const QImage shot = Shot();
+      const QImage shot = x->GrabSteady(window);
       const std::string name = std::string("headset-") + kPageNames[page] + "-" + language.code;
       Save(shot, name + ".png");
       shots[name] = PageArea(shot);
       EXPECT_EQ(KeyColourPixels(shot), 0) << name << " shows the thumbs' key colour";
     }
     // The light-effect menu opens below its control with the three effects.
+    // Choosing "blink" (the factory effect is breathing) names it on the control.
     if (std::string(language.code) == "en") {
-      const std::vector<XSession::Window> before = x->TopLevels();
-      const QPoint sel = PageCentre(3, hs::kLightEffectSel);
-      x->Click(sel.x(), sel.y());
-      const std::optional<XSession::Window> menu = x->WaitForNewWindow(before, 3000);
-      ASSERT_TRUE(menu) << "no light-effect menu";
-      Save(x->Grab(*menu), "headset-lighting-effect-menu.png");
-      EXPECT_GE(menu->height, 3 * kMenuItemHeight);
-      // Choosing "blink" (the factory effect is breathing) names it on the control.
-      const QImage chosenBefore = Part(Shot(), OnWindow(3, hs::kLightEffectSel));
-      x->Click(menu->x + menu->width / 2, menu->y + kMenuTop + 2 * kMenuItemHeight + kMenuItemHeight / 2);
-      XSession::Pause(800);
-      EXPECT_NE(Part(Shot(), OnWindow(3, hs::kLightEffectSel)), chosenBefore);
+      const QImage chosenBefore = Shot();
+      ASSERT_NO_FATAL_FAILURE(ChooseEffect(2, "headset-lighting-effect-menu.png"));
+      const skin::Rect sel = OnWindow(3, hs::kLightEffectSel);
+      EXPECT_NE(Part(x->GrabChanged(window, chosenBefore, Area(sel)), sel), Part(chosenBefore, sel));
     }
   }
   // Each page looks different, and each language's captions differ from English.
@@ -176,12 +196,18 @@ TEST_F(HeadsetScreenTest, LogoColourThroughTheColourWindowAndCancelKeepsTheOldOn
   const Rects colourRects = SkinRects(choice::kFile);
   ASSERT_FALSE(colourRects.empty());
   const skin::Rect swatch = OnWindow(3, light::kLedLogoColor);
-  const QImage original = Part(Shot(), swatch);
-  headset::HeadsetProfile profile;
-  ASSERT_TRUE(headset::HeadsetProfileStore::ReadProfileFile(Data("config/Default1.HSET"), profile));
-  const std::uint32_t originalColour = profile.light[2] | profile.light[3] << 8 | profile.light[4] << 16;
+  const QImage original = Part(x->GrabSteady(window), swatch);
+  const std::optional<headset::HeadsetProfile> start = SavedProfile();
+  ASSERT_TRUE(start);
+  const auto colourOf = [](const headset::HeadsetProfile& p) {
+    return std::uint32_t(p.light[2] | p.light[3] << 8 | p.light[4] << 16);
+  };
+  const auto effectOf = [](const headset::HeadsetProfile& p) { return p.light[1] & 0x7F; };
+  const std::uint32_t originalColour = colourOf(*start);
   constexpr int kChosen = 2;  // the third standard colour
   ASSERT_NE(device::StandardColour(kChosen), originalColour);
+  constexpr int kBlink = 2;  // the effect menu's third item
+  ASSERT_NE(effectOf(*start), kBlink);
 
   // Opens the colour window from the swatch, picks the standard colour and closes the window
   // with `button`.
@@ -189,50 +215,56 @@ TEST_F(HeadsetScreenTest, LogoColourThroughTheColourWindowAndCancelKeepsTheOldOn
     const std::vector<XSession::Window> before = x->TopLevels();
     const QPoint at = PageCentre(3, light::kLedLogoColor);
     x->Click(at.x(), at.y());
-    const std::optional<XSession::Window> colours = x->WaitForNewWindow(before, 5000);
+    const std::optional<XSession::Window> colours = x->WaitForNewWindow(before);
     ASSERT_TRUE(colours) << "no colour window";
-    XSession::Pause(800);
-    const QImage opened = x->Grab(*colours);
+    const QImage opened = x->GrabSteady(*colours);
     // The standard colours answer in their own mode.
     for (const std::string control : {std::string(choice::kStandardColor), choice::kStandard.Name(0, kChosen)}) {
       const QPoint at = Centre(*colours, colourRects.at(control));
       x->Click(at.x(), at.y());
-      XSession::Pause(400);
     }
-    const QImage picked = x->Grab(*colours);
+    const skin::Rect current = colourRects.at(choice::kCurrentColor);
+    const QImage picked = ChangedShot(*x, *colours, opened, current);
     Save(picked, shot);
     // The window's own swatches may be magenta; its sliders must not show the key colour.
     for (const char* slider : {skin_names::colour::kRed, skin_names::colour::kGreen, skin_names::colour::kBlue})
       EXPECT_EQ(KeyColourPixels(Part(picked, colourRects.at(slider))), 0) << slider;
-    EXPECT_NE(Part(opened, colourRects.at(choice::kCurrentColor)),
-              Part(picked, colourRects.at(choice::kCurrentColor)))
+    EXPECT_NE(Part(opened, current), Part(picked, current))
         << "the chosen colour is not shown as current";
     const QPoint close = Centre(*colours, colourRects.at(button));
     x->Click(close.x(), close.y());
-    XSession::Pause(800);
+    ASSERT_TRUE(x->WaitUntilGone(*colours)) << button << " left the colour window open";
   };
-  const auto applied = [&] {
-    const QPoint apply = Centre(window, ms::kApply);
-    x->Click(apply.x(), apply.y());
-    XSession::Pause(1000);
-    headset::HeadsetProfile saved;
-    EXPECT_TRUE(headset::HeadsetProfileStore::ReadProfileFile(Data("config/Default1.HSET"), saved));
-    return std::uint32_t(saved.light[2] | saved.light[3] << 8 | saved.light[4] << 16);
+  // Apply, and the profile file once it holds what `written` waits for; the file as it is at the
+  // deadline otherwise.
+  const auto apply = [&](const std::function<bool(const headset::HeadsetProfile&)>& written) {
+    const QPoint at = Centre(window, ms::kApply);
+    x->Click(at.x(), at.y());
+    return LookUntil([&] { return SavedProfile().value_or(headset::HeadsetProfile{}); }, written);
   };
 
+  // Cancel, then another change that the same write carries (the effect), then Apply: once the
+  // file shows the effect, it shows whatever the program made of the cancelled colour.
   choose(popup::kCancel, "headset-colour-window.png");
   if (HasFatalFailure()) return;
-  const QImage afterCancel = Shot();
+  const QImage afterCancel = x->GrabSteady(window);
   Save(afterCancel, "headset-lighting-after-cancel.png");
   EXPECT_EQ(Part(afterCancel, swatch), original) << "cancel changed the logo swatch";
-  EXPECT_EQ(applied(), originalColour) << "cancel changed the logo colour";
+  ASSERT_NO_FATAL_FAILURE(ChooseEffect(kBlink));
+  const headset::HeadsetProfile cancelled =
+      apply([&](const headset::HeadsetProfile& p) { return effectOf(p) == kBlink; });
+  ASSERT_EQ(effectOf(cancelled), kBlink) << "Apply did not write the profile file";
+  EXPECT_EQ(colourOf(cancelled), originalColour) << "cancel changed the logo colour";
 
   choose(popup::kOk, "headset-colour-window-ok.png");
   if (HasFatalFailure()) return;
-  const QImage afterOk = Shot();
+  const QImage afterOk = ChangedShot(*x, window, afterCancel, swatch);
   Save(afterOk, "headset-lighting-after-ok.png");
   EXPECT_NE(Part(afterOk, swatch), original) << "OK left the logo swatch as it was";
-  EXPECT_EQ(applied(), device::StandardColour(kChosen));
+  const headset::HeadsetProfile chosen = apply([&](const headset::HeadsetProfile& p) {
+    return colourOf(p) == device::StandardColour(kChosen);
+  });
+  EXPECT_EQ(colourOf(chosen), device::StandardColour(kChosen));
 }
 
 // ---- The audio page against a real sound server ----
@@ -251,10 +283,7 @@ class HeadsetPulseScreenTest : public HeadsetScreenTest,
   void SetUp() override {
     HeadsetScreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (auto why = pulse.Start()) {
-      if (PrivateBus::Required()) FAIL() << *why;
-      GTEST_SKIP() << *why;
-    }
+    if (auto why = pulse.Start()) SKIP_OR_FAIL_UNDER_CI(*why);
     // The driver serves the server's null sink and source as the headset's endpoints.
     std::filesystem::create_directories(folders / "data");
     std::ofstream(Data("audio_driver.ini"))
@@ -311,11 +340,11 @@ TEST_P(HeadsetPulseScreenTest, TheVolumeSliderMovesTheSinkAndPactlChangesShowOnT
   ShowPage(0);
 
   // Attaching wrote the profile's volumes into the sink; the page shows the sink's.
-  std::vector<int> start;
-  for (int i = 0; i < 100 && start.size() != 2; ++i, XSession::Pause(50)) start = SinkVolume();
+  const std::vector<int> start =
+      LookUntil([&] { return SinkVolume(); }, [](const std::vector<int>& v) { return v.size() == 2; });
   ASSERT_EQ(start.size(), 2u);
-  XSession::Pause(500);
-  const QImage before = Shot();
+  x->GrabWhen(window, [&](const QImage& shot) { return ThumbCentre(shot).has_value(); });
+  const QImage before = x->GrabSteady(window);
   Save(before, "headset-audio-" + SoundServerName(GetParam()) + ".png");
   const std::optional<double> thumb = ThumbCentre(before);
   ASSERT_TRUE(thumb) << "no thumb on the master slider";
@@ -325,11 +354,9 @@ TEST_P(HeadsetPulseScreenTest, TheVolumeSliderMovesTheSinkAndPactlChangesShowOnT
   const int y = masterTrack.top + masterTrack.Height() / 2;
   x->Drag(window.x + int(std::lround(*thumb)), window.y + y,
           window.x + int(std::lround(ThumbCentreFor(kDragged))), window.y + y);
-  std::vector<int> dragged;
-  for (int i = 0; i < 60; ++i, XSession::Pause(50)) {
-    dragged = SinkVolume();
-    if (!dragged.empty() && *std::max_element(dragged.begin(), dragged.end()) == kDragged) break;
-  }
+  const std::vector<int> dragged = LookUntil([&] { return SinkVolume(); }, [&](const std::vector<int>& v) {
+    return !v.empty() && *std::max_element(v.begin(), v.end()) == kDragged;
+  });
   ASSERT_EQ(dragged.size(), 2u);
   EXPECT_EQ(*std::max_element(dragged.begin(), dragged.end()), kDragged)
       << "the sink does not follow the slider";
@@ -339,8 +366,7 @@ TEST_P(HeadsetPulseScreenTest, TheVolumeSliderMovesTheSinkAndPactlChangesShowOnT
   for (int volume : {70, 40, 85}) {
     const auto changed = Clock::now();
     ASSERT_TRUE(PulseServer::Pactl({"set-sink-volume", "zt_sink", QString::number(volume) + "%"}));
-    bool shown = false;
-    while (!shown && Clock::now() - changed < std::chrono::seconds(5)) shown = ThumbShows(Shot(), volume);
+    const bool shown = WaitUntil([&] { return ThumbShows(Shot(), volume); });
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - changed).count();
     EXPECT_TRUE(shown) << "the page never showed " << volume << "%";
     RecordProperty("shown_after_ms_" + std::to_string(volume), int(ms));
@@ -356,13 +382,14 @@ TEST_P(HeadsetPulseScreenTest, AProgramKilledWithSigkillLeavesNoModuleOnceTheDri
   ShowPage(1);
   const QPoint theater = PageCentre(1, hs::kEqPresets[1]);
   x->Click(theater.x(), theater.y());
-  for (int i = 0; i < 60 && OurModules() < 1; ++i) XSession::Pause(50);
+  WaitUntil([] { return OurModules() >= 1; });
   ASSERT_EQ(OurModules(), 1) << "choosing THEATER loaded no equaliser";
   Save(Shot(), "headset-eq-theater-" + SoundServerName(GetParam()) + ".png");
 
-  // A crash of the program: the driver lives on and keeps the sound as the user set it.
+  // A crash of the program: the driver lives on and keeps the sound as the user set it. Nothing
+  // tells when the driver has seen its program go; half a second is what a wrong clean-up takes.
   program->Kill(SIGKILL);
-  XSession::Pause(500);
+  test_wait::Rest(std::chrono::milliseconds(500));
   EXPECT_EQ(OurModules(), 1);
 
   // Once the driver ends, nothing of ours stays on the server.
@@ -372,9 +399,9 @@ TEST_P(HeadsetPulseScreenTest, AProgramKilledWithSigkillLeavesNoModuleOnceTheDri
   env.insert("ZENTAK_DATA_ROOT", QString::fromStdString((folders / "data").string()));
   destroy.setProcessEnvironment(env);
   destroy.start(QString::fromStdString((binDir / "ProjectAudioDriver").string()), {"Destroy"});
-  ASSERT_TRUE(destroy.waitForFinished(10000));
+  ASSERT_TRUE(destroy.waitForFinished(test_wait::kDeadlineMs));
   EXPECT_EQ(destroy.exitCode(), 0) << "no running driver was found";
-  for (int i = 0; i < 60 && OurModules() != 0; ++i) XSession::Pause(50);
+  WaitUntil([] { return OurModules() == 0; });
   EXPECT_EQ(OurModules(), 0);
   EXPECT_NE(PulseServer::Pactl({"get-default-sink"}).value_or("").find("zt_sink"), std::string::npos);
 }

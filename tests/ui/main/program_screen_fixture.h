@@ -21,6 +21,7 @@
 #include "tests/support/screen_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_session.h"
+#include "tests/support/required_part.h"
 
 namespace screen_test {
 
@@ -50,7 +51,7 @@ class ProgramScreenTest : public ::testing::Test {
     ASSERT_TRUE(bin);
     binDir = bin;
     if (!std::filesystem::exists(binDir / "skins" / skin_names::main::kFile))
-      GTEST_SKIP() << "the build has no skin set";
+      SKIP_OR_FAIL_UNDER_CI("the build has no skin set");
     rects = SkinRects(skin_names::main::kFile);
     ASSERT_FALSE(rects.empty());
     screens = binDir.parent_path() / "tests" / "screens";
@@ -71,10 +72,23 @@ class ProgramScreenTest : public ::testing::Test {
     ASSERT_TRUE(session.program->Started());
     session.x.emplace(session.server.Display());
     ASSERT_TRUE(session.x->Ok());
-    session.window = session.x->WaitForWindow(kWindowName, 20000);
+    session.window = session.x->WaitForWindow(kWindowName);
     ASSERT_TRUE(session.window) << "the main window never appeared";
+    ASSERT_TRUE(CloseAutomaticUpdateWindow(*session.x, *session.window))
+        << "the update window did not open on its own, or did not close on CANCEL";
+    // The first device pass and the paint where the update window was.
+    session.x->GrabSteady(*session.window);
+  }
+  // Ends the program (and its driver) and starts it again on the same folders and screen.
+  void Restart(Session& session) {
+    session.program.reset();
+    session.program.emplace(binDir / "zentak", session.server.Display(), session.data);
+    ASSERT_TRUE(session.program->Started());
+    ASSERT_TRUE(session.x->WaitUntilGone(*session.window)) << "the first program's window stayed";
+    session.window = session.x->WaitForWindow(kWindowName);
+    ASSERT_TRUE(session.window) << "the main window never appeared again";
     ASSERT_TRUE(CloseAutomaticUpdateWindow(*session.x, *session.window));
-    XSession::Pause(1000);  // the first device pass and its paint
+    session.x->GrabSteady(*session.window);
   }
 
   Rects SkinRects(const std::string& file) const {
@@ -89,8 +103,14 @@ class ProgramScreenTest : public ::testing::Test {
   static QPoint Centre(const XSession::Window& w, const skin::Rect& r) {
     return {w.x + r.left + r.Width() / 2, w.y + r.top + r.Height() / 2};
   }
-  static QImage Part(const QImage& shot, const skin::Rect& r) {
-    return shot.copy(r.left, r.top, r.Width(), r.Height());
+  static QImage Part(const QImage& shot, const skin::Rect& r) { return shot.copy(Area(r)); }
+  static QRect Area(const skin::Rect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
+  // A screenshot once `r` of the window shows something else than on `before`, and the window has
+  // stopped changing.
+  static QImage ChangedShot(XSession& x, const XSession::Window& w, const QImage& before,
+                            const skin::Rect& r) {
+    x.GrabChanged(w, before, Area(r));
+    return x.GrabSteady(w);
   }
   void Save(const QImage& shot, const std::string& name) const {
     shot.save(QString::fromStdString((screens / name).string()));
@@ -103,11 +123,12 @@ class ProgramScreenTest : public ::testing::Test {
     const std::vector<XSession::Window> before = x.TopLevels();
     const QPoint at = Centre(window, control);
     x.Click(at.x(), at.y());
-    const std::optional<XSession::Window> menu = x.WaitForNewWindow(before, 10000);
+    const std::optional<XSession::Window> menu = x.WaitForNewWindow(before);
     if (!menu) return false;
-    if (!menuShot.empty()) Save(x.Grab(*menu), menuShot);
+    const QImage shown = x.GrabSteady(*menu);
+    if (!menuShot.empty()) Save(shown, menuShot);
     x.Click(menu->x + menu->width / 2, menu->y + kMenuTop + item * kMenuItemHeight + kMenuItemHeight / 2);
-    return true;
+    return x.WaitUntilGone(*menu);
   }
   bool ChooseLanguage(XSession& x, const XSession::Window& window, int item,
                       const std::string& menuShot = {}) {
@@ -116,16 +137,17 @@ class ProgramScreenTest : public ::testing::Test {
 
   // "Simulate" points the program at the emulated update server, whose offers open the update
   // window on its own soon after the main window appears; its "CANCEL" closes it. False when it
-  // never opened.
+  // never opened or stayed open.
   bool CloseAutomaticUpdateWindow(XSession& x, const XSession::Window& window) const {
-    const std::optional<XSession::Window> update = x.WaitForNewWindow({window}, 10000);
+    const std::optional<XSession::Window> update = x.WaitForNewWindow({window});
     if (!update) return false;
-    XSession::Pause(500);
+    // It takes clicks once it has painted itself.
+    const XSession::Window shown = x.Now(*update).value_or(*update);
+    x.GrabSteady(shown);
     const QPoint cancel =
-        Centre(*update, SkinRects(skin_names::update::kHintFile).at(skin_names::update::kCancel));
+        Centre(shown, SkinRects(skin_names::update::kHintFile).at(skin_names::update::kCancel));
     x.Click(cancel.x(), cancel.y());
-    XSession::Pause(500);
-    return true;
+    return x.WaitUntilGone(*update);
   }
 
   std::filesystem::path binDir, screens;

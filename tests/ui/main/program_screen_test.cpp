@@ -1,10 +1,15 @@
 // The real program under a private X server, as a user sees it: "Simulate" shows the main window
 // with the emulated mouse, "Next Device Page" brings the headset into the header, and the
 // language menu switches every caption to German; a program bound to a profile in the profile
-// manager switches the mouse when it opens a window. The screenshots land in the build's
+// manager switches the mouse when it opens a window, also after the program was started again.
+// Every step waits until the screen shows what it expects. The screenshots land in the build's
 // tests/screens folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "tests/support/required_part.h"
+#include "tests/support/wait_until.h"
 #include "tests/ui/main/program_screen_fixture.h"
 
 namespace {
@@ -19,6 +24,13 @@ constexpr int kHeadsetName = 261;  // and of the headset's
 // An X client from the Debian packages the project installs; its canonical path is itself.
 constexpr char kBoundProgram[] = "/usr/bin/xmessage";
 
+// Whether a profile file holds the program's path as its records store it (UTF-16LE).
+bool HoldsProgram(const std::filesystem::path& file, const std::string& program) {
+  std::string utf16;
+  for (char c : program) utf16 += {c, '\0'};
+  return TempDir::Read(file).find(utf16) != std::string::npos;
+}
+
 TEST_F(ProgramScreenTest, SimulateShowsTheMouseThenTheHeadsetThenGermanCaptions) {
   Session session;
   ASSERT_NO_FATAL_FAILURE(Start(session));
@@ -29,16 +41,10 @@ TEST_F(ProgramScreenTest, SimulateShowsTheMouseThenTheHeadsetThenGermanCaptions)
 
   const QPoint next = Centre(*window, ms::kNextDevicePage);
   x.Click(next.x(), next.y());
-  XSession::Pause(1500);
-  const QImage headset = x.Grab(*window);
+  const QImage headset = ChangedShot(x, *window, mouse, rects.at(ms::kDeviceCaption));
   Save(headset, "main-headset.png");
   EXPECT_NE(Part(mouse, rects.at(ms::kDeviceCaption)), Part(headset, rects.at(ms::kDeviceCaption)))
       << "the header still names the mouse";
-
-  ASSERT_TRUE(ChooseLanguage(x, *window, kGermanItem, "language-menu.png")) << "no language menu";
-  XSession::Pause(1500);
-  const QImage german = x.Grab(*window);
-  Save(german, "main-headset-de.png");
 
   // Every header caption whose German text differs from the English one looks different.
   const auto en = Table(binDir / "lang" / "en.json");
@@ -49,22 +55,31 @@ TEST_F(ProgramScreenTest, SimulateShowsTheMouseThenTheHeadsetThenGermanCaptions)
       {ms::kDeviceCaption, kHeadsetName}, {ms::kLanguage, 1},       {ms::kOk, 80},
       {ms::kApply, 81},                   {ms::kCancel, 82},        {ms::kResetDefault, 128},
       {ms::kResetDefaultString, 129}};
-  int compared = 0;
-  for (const auto& [control, entry] : captions) {
-    if (en[std::size_t(entry)] == de[std::size_t(entry)] || !rects.count(control)) continue;
-    ++compared;
-    EXPECT_NE(Part(headset, rects.at(control)), Part(german, rects.at(control))) << control;
-  }
-  EXPECT_GE(compared, 4);
+  std::vector<std::string> compared;
+  for (const auto& [control, entry] : captions)
+    if (en[std::size_t(entry)] != de[std::size_t(entry)] && rects.count(control))
+      compared.push_back(control);
+  EXPECT_GE(compared.size(), 4u);
   EXPECT_NE(en[kMouseName], en[kHeadsetName]);
+
+  ASSERT_TRUE(ChooseLanguage(x, *window, kGermanItem, "language-menu.png")) << "no language menu";
+  const QImage german = x.GrabWhen(*window, [&](const QImage& shot) {
+    for (const std::string& control : compared)
+      if (Part(headset, rects.at(control)) == Part(shot, rects.at(control))) return false;
+    return true;
+  });
+  Save(german, "main-headset-de.png");
+  for (const std::string& control : compared)
+    EXPECT_NE(Part(headset, rects.at(control)), Part(german, rects.at(control))) << control;
 }
 
 // The profile manager opens from "Profile Management"; profile 3 gets a name and xmessage as its
 // program, profile 1 is chosen again in the profile menu, and then xmessage opens its window: the
-// mouse switches to profile 3 and stays there when xmessage ends. The manager is shot in English,
+// mouse switches to profile 3 and stays there when xmessage ends. Applied, the binding is in the
+// profile file, and the program started again switches as well. The manager is shot in English,
 // German and Japanese.
 TEST_F(ProgramScreenTest, AProgramBoundInTheProfileManagerSwitchesTheMouseWhenItOpensAWindow) {
-  if (!std::filesystem::exists(kBoundProgram)) GTEST_SKIP() << kBoundProgram << " is missing";
+  if (!std::filesystem::exists(kBoundProgram)) SKIP_OR_FAIL_UNDER_CI(kBoundProgram << " is missing");
   const Rects manager = SkinRects(pm::kFile);
   ASSERT_FALSE(manager.empty());
   Session session;
@@ -77,14 +92,25 @@ TEST_F(ProgramScreenTest, AProgramBoundInTheProfileManagerSwitchesTheMouseWhenIt
     const std::vector<XSession::Window> before = x.TopLevels();
     const QPoint at = Centre(*window, ms::kProfileManagement);
     x.Click(at.x(), at.y());
-    std::optional<XSession::Window> opened = x.WaitForNewWindow(before, 3000);
-    if (opened) XSession::Pause(800);  // its first paint
+    std::optional<XSession::Window> opened = x.WaitForNewWindow(before);
+    if (opened) x.GrabSteady(*opened);  // its first paint
     return opened;
   };
   auto click = [&](const XSession::Window& w, const std::string& control) {
     const QPoint at = Centre(w, manager.at(control));
     x.Click(at.x(), at.y());
-    XSession::Pause(200);
+  };
+  const skin::Rect selector = rects.at(ms::kProfileSelect);
+  // The profile selector once it shows `wanted`; what it shows at the deadline otherwise.
+  auto selectorShowing = [&](const QImage& wanted) {
+    return Part(x.GrabWhen(*window, [&](const QImage& shot) { return Part(shot, selector) == wanted; }),
+                selector);
+  };
+  // An X client on the private server; it ends with its object.
+  auto startBoundProgram = [&] {
+    return std::make_unique<SpawnedProcess>(
+        std::vector<std::string>{kBoundProgram, "-geometry", "+20+700", "a bound program"},
+        std::vector<std::string>{"DISPLAY=" + session.server.Display()});
   };
 
   std::optional<XSession::Window> shown = openManager();
@@ -110,61 +136,90 @@ TEST_F(ProgramScreenTest, AProgramBoundInTheProfileManagerSwitchesTheMouseWhenIt
   {
     const std::vector<XSession::Window> before = x.TopLevels();
     click(*shown, pm::kBrowser1);
-    const std::optional<XSession::Window> dialog = x.WaitForNewWindow(before, 3000);
+    const std::optional<XSession::Window> dialog = x.WaitForNewWindow(before);
     ASSERT_TRUE(dialog) << "browser1 opened no dialog";
-    XSession::Pause(800);
-    Save(x.Grab(*dialog), "profile-manager-program-dialog.png");
+    Save(x.GrabSteady(*dialog), "profile-manager-program-dialog.png");
     x.Key(XSession::kReturn);
-    ASSERT_TRUE(x.WaitUntilGone(*dialog, 10000)) << "Enter did not close the program dialog";
+    ASSERT_TRUE(x.WaitUntilGone(*dialog)) << "Enter did not close the program dialog";
   }
-  XSession::Pause(500);
-  const QImage bound = x.Grab(*shown);
+  const QImage bound = ChangedShot(x, *shown, english, manager.at(pm::kExecutablePath));
   Save(bound, "profile-manager-bound.png");
   EXPECT_NE(Part(english, manager.at(pm::kExecutablePath)),
             Part(bound, manager.at(pm::kExecutablePath)))
       << "the typed program is not shown";
+  const QImage beforeOk = x.Grab(*window);
   click(*shown, popup::kOk);  // profile 3, selected in the manager, becomes current
-  XSession::Pause(800);
-  const skin::Rect selector = rects.at(ms::kProfileSelect);
-  const QImage third = Part(x.Grab(*window), selector);
-  ASSERT_TRUE(ChooseFromMenu(x, *window, ms::kProfileSelect, 0)) << "no profile menu";
-  XSession::Pause(1000);
-  const QImage first = Part(x.Grab(*window), selector);
+  ASSERT_TRUE(x.WaitUntilGone(*shown)) << "OK left the manager open";
+  const QImage third = Part(ChangedShot(x, *window, beforeOk, selector), selector);
+  ASSERT_NE(third, Part(beforeOk, selector)) << "OK did not make profile 3 current";
+  const auto chooseFirstProfile = [&] {
+    const QImage before = x.Grab(*window);
+    EXPECT_TRUE(ChooseFromMenu(x, *window, ms::kProfileSelect, 0)) << "no profile menu";
+    return Part(ChangedShot(x, *window, before, selector), selector);
+  };
+  const QImage first = chooseFirstProfile();
   ASSERT_NE(first, third) << "the profile selector shows no difference between profiles 1 and 3";
 
+  std::optional<XSession::Window> message;
   {
-    // An X client on the private server, ended with the block.
-    SpawnedProcess client({kBoundProgram, "-geometry", "+20+700", "a bound program"},
-                          {"DISPLAY=" + session.server.Display()});
-    ASSERT_TRUE(client.Started());
-    ASSERT_TRUE(x.WaitForWindow("xmessage", 5000)) << "xmessage showed no window";
-    XSession::Pause(1000);
-    const QImage switched = x.Grab(*window);
+    const auto client = startBoundProgram();
+    ASSERT_TRUE(client->Started());
+    message = x.WaitForWindow("xmessage");
+    ASSERT_TRUE(message) << "xmessage showed no window";
+    const QImage switched = x.GrabWhen(*window, [&](const QImage& shot) {
+      return Part(shot, selector) == third;
+    });
     Save(switched, "main-switched-by-program.png");
     EXPECT_EQ(Part(switched, selector), third) << "the mouse did not switch to profile 3";
   }
-  XSession::Pause(1000);
-  EXPECT_EQ(Part(x.Grab(*window), selector), third) << "closing the program switched back";
+  ASSERT_TRUE(x.WaitUntilGone(*message)) << "xmessage's window stayed after it ended";
 
-  // The manager opens on the current profile: row 3 pressed with its new name.
+  // The manager opens on the current profile: row 3 pressed with its new name. By the time it
+  // shows, the program has handled xmessage's end, which switches nothing.
   shown = openManager();
   ASSERT_TRUE(shown);
+  EXPECT_EQ(Part(x.Grab(*window), selector), third) << "closing the program switched back";
   const QImage reopened = x.Grab(*shown);
   Save(reopened, "profile-manager-switched.png");
   const skin::Rect row3 = manager.at(pm::kProfile.Name(3));
   EXPECT_EQ(Part(reopened, row3), Part(bound, row3));
   click(*shown, popup::kCancel);
+  ASSERT_TRUE(x.WaitUntilGone(*shown));
+
+  // Profile 1 current, Apply: the binding is in profile 3's file. The program started again on
+  // these files shows profile 1 and switches to 3 for xmessage.
+  ASSERT_EQ(chooseFirstProfile(), first);
+  const QPoint apply = Centre(*window, ms::kApply);
+  x.Click(apply.x(), apply.y());
+  const std::filesystem::path thirdFile = session.data / "data" / "config" / "Default3.VYK";
+  EXPECT_TRUE(WaitUntil([&] { return HoldsProgram(thirdFile, kBoundProgram); }))
+      << "Apply did not write the binding into " << thirdFile;
+  ASSERT_NO_FATAL_FAILURE(Restart(session));
+  EXPECT_EQ(Part(x.Grab(*window), selector), first) << "the program came back on another profile";
+  {
+    const auto client = startBoundProgram();
+    ASSERT_TRUE(client->Started());
+    ASSERT_TRUE(x.WaitForWindow("xmessage")) << "xmessage showed no window";
+    const QImage switched = x.GrabWhen(*window, [&](const QImage& shot) {
+      return Part(shot, selector) == third;
+    });
+    Save(switched, "main-switched-after-restart.png");
+    EXPECT_EQ(Part(switched, selector), third)
+        << "after a restart the bound program did not switch the mouse";
+  }
 
   for (const auto& [item, code] : {std::pair{kGermanItem, "de"}, std::pair{kJapaneseItem, "ja"}}) {
     ASSERT_TRUE(ChooseLanguage(x, *window, item)) << "no language menu";
-    XSession::Pause(1000);
     shown = openManager();
     ASSERT_TRUE(shown) << code;
-    const QImage translated = x.Grab(*shown);
+    const QImage translated = x.GrabWhen(*shown, [&](const QImage& shot) {
+      return Part(shot, manager.at(popup::kTitle)) != Part(english, manager.at(popup::kTitle));
+    });
     Save(translated, std::string("profile-manager-") + code + ".png");
     EXPECT_NE(Part(translated, manager.at(popup::kTitle)), Part(english, manager.at(popup::kTitle)))
         << code;
     click(*shown, popup::kCancel);
+    ASSERT_TRUE(x.WaitUntilGone(*shown)) << code;
   }
 }
 
@@ -181,13 +236,13 @@ TEST_F(ProgramScreenTest, AfterTheMessageBoxTheMainWindowTakesClicksAgain) {
   const std::vector<XSession::Window> before = x.TopLevels();
   const QPoint reset = Centre(*window, ms::kResetDefault);
   x.Click(reset.x(), reset.y());
-  const std::optional<XSession::Window> shown = x.WaitForNewWindow(before, 3000);
+  const std::optional<XSession::Window> shown = x.WaitForNewWindow(before);
   ASSERT_TRUE(shown) << "no message box";
-  XSession::Pause(800);
+  x.GrabSteady(*shown);
   const QPoint cancel = Centre(*shown, box.at(popup::kCancel));
   x.Click(cancel.x(), cancel.y());
-  XSession::Pause(800);
-  ASSERT_EQ(x.TopLevels().size(), before.size()) << "the box is still open";
+  ASSERT_TRUE(x.WaitUntilGone(*shown)) << "the box is still open";
+  ASSERT_TRUE(x.WaitForTopLevelCount(before.size())) << "a window stayed after the box";
   EXPECT_TRUE(ChooseLanguage(x, *window, 0)) << "the first click after the box was lost";
 }
 

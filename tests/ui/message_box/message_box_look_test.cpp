@@ -12,6 +12,7 @@
 #include "common/utf16.h"
 #include "platform/qt_pump.h"
 #include "tests/support/private_x_server.h"
+#include "tests/support/wait_until.h"
 #include "tests/ui/language/language_support.h"
 #include "tests/ui/message_box/message_box_support.h"
 #include "ui/language/language_choice.h"
@@ -23,6 +24,25 @@ namespace {
 // Language entries of the question shown.
 constexpr int kTextAreYouSure = 153;
 constexpr int kTextSettingsLost = 154;
+
+// Pixels of the red title and of the white messages on a picture of the box.
+struct Inks {
+  int red = 0, white = 0;
+};
+Inks InksOf(const QImage& shot) {
+  Inks inks;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++inks.red;
+      if (c.red() > 230 && c.green() > 230 && c.blue() > 230) ++inks.white;
+    }
+  return inks;
+}
+bool TitleAndMessagesShow(const QImage& shot) {
+  const Inks inks = InksOf(shot);
+  return inks.red > 30 && inks.white > 100;
+}
 
 class MessageBoxLookTest : public ::testing::Test {
  protected:
@@ -75,9 +95,11 @@ TEST_F(MessageBoxLookTest, EachLanguageShowsItsQuestionInItsFont) {
     bool stuck = false;
     test::WhileShowing(pump, box, [&](MessageBoxWindow& shown) {
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
-      QTest::qWait(100);  // the X server draws what was sent
-      shot = shown.screen()->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height())
-                 .toImage();
+      // The X server draws what was sent: look until the title and the messages are there.
+      shot = LookUntil([&] {
+        return shown.screen()->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height())
+            .toImage();
+      }, TitleAndMessagesShow);
       shown.close();
     }, &stuck);
     box.ShowMessage(test::ShippedSkins(), "skin_message.ini", u"", tables.LanguageText(kTextAreYouSure),
@@ -88,15 +110,9 @@ TEST_F(MessageBoxLookTest, EachLanguageShowsItsQuestionInItsFont) {
     EXPECT_TRUE(shot.save(file)) << file.toStdString();
 
     // The red title and the white messages are on the picture.
-    int red = 0, white = 0;
-    for (int y = 0; y < shot.height(); ++y)
-      for (int x = 0; x < shot.width(); ++x) {
-        const QColor c = shot.pixelColor(x, y);
-        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++red;
-        if (c.red() > 230 && c.green() > 230 && c.blue() > 230) ++white;
-      }
-    EXPECT_GT(red, 30) << name;
-    EXPECT_GT(white, 100) << name;
+    const Inks inks = InksOf(shot);
+    EXPECT_GT(inks.red, 30) << name;
+    EXPECT_GT(inks.white, 100) << name;
   }
 }
 

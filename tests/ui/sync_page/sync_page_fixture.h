@@ -33,6 +33,7 @@
 #include "skin/control_names.h"
 #include "skin/qt/skin_view.h"
 #include "tests/support/driver_process.h"
+#include "tests/support/required_part.h"
 #include "ui/main/colour_panel.h"
 #include "ui/main/main_window.h"
 #include "ui/main/skin_menu.h"
@@ -89,7 +90,7 @@ class SyncPageFixture : public ::testing::Test {
   // Builds the window with the page, plugs the devices asked for and shows the window.
   void Start(bool plugMouse, bool plugHeadset) {
     if (!std::filesystem::exists(ShippedSkins() / skin_names::sync_page::kFile))
-      GTEST_SKIP() << "the build has no skin set";
+      SKIP_OR_FAIL_UNDER_CI("the build has no skin set");
     ASSERT_TRUE(server.Start());
     ASSERT_TRUE(link.StartDriverLink());
     window.SetSkinFolder(ShippedSkins());

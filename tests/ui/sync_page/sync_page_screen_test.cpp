@@ -50,23 +50,30 @@ class SyncPageScreenTest : public ProgramScreenTest {
   void Click(XSession& x, const XSession::Window& w, const skin::Rect& r) {
     const QPoint p = Centre(w, r);
     x.Click(p.x(), p.y());
-    XSession::Pause(600);
+  }
+  // A click on a page tab; the screenshot once the page area shows another page.
+  QImage ShowTab(XSession& x, const XSession::Window& w, const char* tab) {
+    const QImage before = x.GrabSteady(w);
+    Click(x, w, rects.at(tab));
+    return ChangedShot(x, w, before, rects.at(skin_names::main::kPagePos));
   }
   // Both modes of the page in the current language; the colour field shows its colours only in
   // one-colour mode.
   void ShootBothModes(XSession& x, const XSession::Window& w, const std::string& language) {
     const skin::Rect field = pageTextAreas.at(colour::kColorSelect);
     Click(x, w, pageRects.at(light::kLedSingleMode));
-    const QImage single = x.Grab(w);
+    const QImage single = x.GrabWhen(w, [&](const QImage& shot) { return Colours(shot, field) > 200; });
     Save(single, "sync-" + language + "-single.png");
     EXPECT_GT(Colours(single, field), 200) << language << ": the colour field looks empty";
 
+    const skin::Rect ninth = pageRects.at(colour::kUserDef.Name(9));
     Click(x, w, pageRects.at(light::kLedRgbMode));
-    const QImage random = x.Grab(w);
+    const QImage random = x.GrabWhen(w, [&](const QImage& shot) {
+      return Part(single, field) != Part(shot, field) && Colours(shot, ninth) > Colours(single, ninth);
+    });
     Save(random, "sync-" + language + "-random.png");
     EXPECT_NE(Part(single, field), Part(random, field))
         << language << ": the disabled colour field looks as the enabled one";
-    const skin::Rect ninth = pageRects.at(colour::kUserDef.Name(9));
     EXPECT_GT(Colours(random, ninth), Colours(single, ninth)) << language << ": no rainbow";
   }
 
@@ -82,37 +89,43 @@ TEST_F(SyncPageScreenTest, SimulateShowsThePageInBothModesInEnglishGermanAndChin
   XSession x(server.Display());
   ASSERT_TRUE(x.Ok());
 
-  const std::optional<XSession::Window> window = x.WaitForWindow(kWindowName, 20000);
+  const std::optional<XSession::Window> window = x.WaitForWindow(kWindowName);
   ASSERT_TRUE(window) << "the main window never appeared";
   ASSERT_TRUE(CloseAutomaticUpdateWindow(x, *window));
-  XSession::Pause(1000);  // the first device pass and its paint
-  Click(x, *window, rects.at(kSyncTab));
+  x.GrabSteady(*window);  // the first device pass and its paint
+  const QImage sync = ShowTab(x, *window, kSyncTab);
   // The headset follows too, so that both kinds show checked.
   Click(x, *window, pageRects.at(sp::kDeviceIconHeadset));
+  ChangedShot(x, *window, sync, pageRects.at(sp::kDeviceIconHeadset));
   ShootBothModes(x, *window, "en");
 
   // The mouse's lighting page has a colour field of its own in the same place.
-  Click(x, *window, rects.at(kMouseLightingTab));
-  const QImage lighting = x.Grab(*window);
+  ShowTab(x, *window, kMouseLightingTab);
+  const QImage lighting = x.GrabWhen(*window, [&](const QImage& shot) {
+    return Colours(shot, lightingAreas.at(colour::kColorSelect)) > 200;
+  });
   Save(lighting, "mouse-lighting-en.png");
   EXPECT_GT(Colours(lighting, lightingAreas.at(colour::kColorSelect)), 200)
       << "the lighting page's field looks empty";
-  Click(x, *window, rects.at(kSyncTab));
+  ShowTab(x, *window, kSyncTab);
 
   // A language change shows the page again from the saved settings.
   ASSERT_TRUE(ChooseLanguage(x, *window, kGermanItem));
-  XSession::Pause(1500);
+  x.GrabSteady(*window);
   ShootBothModes(x, *window, "de");
   ASSERT_TRUE(ChooseLanguage(x, *window, kSimplifiedChineseItem));
-  XSession::Pause(1500);
+  x.GrabSteady(*window);
   ShootBothModes(x, *window, "zh");
 
   // The headset's four pages fill the bar from position 0: its synchronisation tab is the fifth
   // as well, and its own kind is the one switched on.
+  const QImage mouse = x.GrabSteady(*window);
   Click(x, *window, rects.at(ms::kNextDevicePage));
-  XSession::Pause(900);
-  Click(x, *window, rects.at(kSyncTab));
-  const QImage headset = x.Grab(*window);
+  ChangedShot(x, *window, mouse, rects.at(ms::kDeviceCaption));
+  ShowTab(x, *window, kSyncTab);
+  const QImage headset = x.GrabWhen(*window, [&](const QImage& shot) {
+    return Colours(shot, pageTextAreas.at(colour::kColorSelect)) > 200;
+  });
   Save(headset, "sync-zh-headset.png");
   EXPECT_GT(Colours(headset, pageTextAreas.at(colour::kColorSelect)), 200);
 }
