@@ -25,7 +25,7 @@ class PulseEffectsTest : public SoundServerTest {
  protected:
   void SetUp() override {
     SoundServerTest::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     endpoint_ = PulseEndpoint::Open({"zt_sink", "zt_source", -1, -1});
     ASSERT_TRUE(endpoint_);
     effects_ = std::make_unique<PulseEffects>(*endpoint_);
