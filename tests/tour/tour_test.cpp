@@ -521,7 +521,7 @@ TEST_P(TourInLanguage, EveryWindowShowsEveryCaptionWhole) {
 class MacroRecordingInLanguage : public ::testing::TestWithParam<Language> {};
 
 TEST_P(MacroRecordingInLanguage, ThePlaybackPanelKeepsEveryCaptionAndState) {
-  if (!fs::exists(BinDir() / "skins" / ms::kFile)) GTEST_SKIP() << "the build has no skin set";
+  if (!fs::exists(BinDir() / "skins" / ms::kFile)) SKIP_OR_FAIL_UNDER_CI("the build has no skin set");
   TourProgram program(BinDir());
   ASSERT_TRUE(program.Started());
   app::ProgramParts& parts = program.Parts();

@@ -124,8 +124,7 @@ TEST_F(ProgramCheckTest, TheCheckToolReadsAnHttpsServerWithTheGivenCa) {
     check.start(tool, c.arguments);
     ASSERT_TRUE(check.waitForStarted(kDeadlineMs)) << c.what;
     // The server answers from this test's event loop while the tool waits.
-    ASSERT_TRUE(ServeUntil([&] { return check.state() == QProcess::NotRunning; }, kDeadlineMs))
-        << c.what;
+    ASSERT_TRUE(WaitUntil([&] { return check.state() == QProcess::NotRunning; })) << c.what;
     const std::string output =
         (check.readAllStandardOutput() + check.readAllStandardError()).toStdString();
     EXPECT_EQ(check.exitCode(), c.exitCode) << c.what << ": " << output;

@@ -22,6 +22,7 @@
 #include "tests/support/echo_device.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/private_x_server.h"
+#include "tests/support/required_part.h"
 #include "tests/support/status_notifier_host.h"
 #include "tests/support/temp_dir.h"
 #include "ui/main/main_texts.h"
@@ -97,10 +98,7 @@ void WriteIcon(const std::filesystem::path& file, QColor colour) {
 class TraySniTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!environment->problem.empty()) {
-      if (PrivateBus::Required()) FAIL() << environment->problem;
-      GTEST_SKIP() << environment->problem;
-    }
+    if (!environment->problem.empty()) SKIP_OR_FAIL_UNDER_CI(environment->problem);
     itemsBefore = int(environment->host->Items().size());
     dir.UseAsRoots();
     WriteIcon(dir / "res" / "Icon.ico", QColor(0xE0, 0x24, 0x2F));
