@@ -9,6 +9,8 @@ namespace skin {
 namespace {
 
 constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kCoreHeaderSize = 12;  // OS/2 header: 16-bit sizes, 3-byte palette entries
@@ -35,6 +37,66 @@ std::uint32_t ToMasks(Colour c, const std::uint32_t masks[3]) {
     raw |= (v << shift) & masks[i];
   }
   return raw;
+}
+
+// Run-length-encoded palette pixels (two bytes per code: a count and a value, or a zero and an
+// escape: end of line, end of bitmap, a jump right and up, or a literal run padded to two
+// bytes), as palette indices, one byte each, bottom row first. Pixels the codes skip keep index
+// 0. Some writers (ImageMagick) code each row with its padding to four bytes: pixels there are
+// dropped. Nothing when a run or jump goes past that padded row or the last row, or a code is
+// cut off; data that ends without the end-of-bitmap code keeps what it drew.
+std::optional<std::vector<std::uint8_t>> DecodeRle(std::span<const std::uint8_t> data, int width,
+                                                    int height, bool fourBits) {
+  std::vector<std::uint8_t> out(std::size_t(width) * std::size_t(height), 0);
+  // Pixels in a row as stored uncompressed, padding included.
+  const int rowPixels = fourBits ? ((width + 7) / 8) * 8 : ((width + 3) / 4) * 4;
+  int x = 0, y = 0;
+  auto put = [&](std::uint8_t index) {
+    if (x >= rowPixels || y >= height) return false;
+    if (x < width) out[std::size_t(y) * std::size_t(width) + std::size_t(x)] = index;
+    ++x;
+    return true;
+  };
+  // Index i of a run: with four bits, high and low nibble of the byte in turn.
+  auto nibble = [](std::uint8_t byte, int i) {
+    return std::uint8_t(i & 1 ? byte & 0x0F : byte >> 4);
+  };
+  std::size_t p = 0;
+  while (data.size() - p >= 2) {
+    const int count = data[p], value = data[p + 1];
+    p += 2;
+    if (count > 0) {
+      for (int i = 0; i < count; ++i)
+        if (!put(fourBits ? nibble(std::uint8_t(value), i) : std::uint8_t(value)))
+          return std::nullopt;
+      continue;
+    }
+    switch (value) {
+      case 0:  // end of line
+        x = 0;
+        ++y;
+        break;
+      case 1:  // end of bitmap
+        return out;
+      case 2:  // jump
+        if (data.size() - p < 2) return std::nullopt;
+        x += data[p];
+        y += data[p + 1];
+        p += 2;
+        if (x > rowPixels || y > height) return std::nullopt;
+        break;
+      default: {  // literal run of `value` pixels
+        const std::size_t bytes = fourBits ? std::size_t(value + 1) / 2 : std::size_t(value);
+        if (data.size() - p < bytes) return std::nullopt;
+        for (int i = 0; i < value; ++i)
+          if (!put(fourBits ? nibble(data[p + std::size_t(i / 2)], i) : data[p + std::size_t(i)]))
+            return std::nullopt;
+        p += bytes + (bytes & 1);
+        p = std::min(p, data.size());
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -78,12 +140,16 @@ std::optional<BmpFile> BmpFile::Parse(std::span<const std::uint8_t> file) {
   bmp.height_ = int(height);
 
   std::size_t tablePos = kFileHeaderSize + headerSize;
+  // Run-length encoding: 8 bits with RLE8, 4 bits with RLE4, and only bottom-up.
+  const bool rle = (bmp.bitCount_ == 8 && compression == kBiRle8) ||
+                   (bmp.bitCount_ == 4 && compression == kBiRle4);
+  if (rle && bmp.topDown_) return std::nullopt;
   switch (bmp.bitCount_) {
     case 1:
     case 4:
     case 8:
     case 24:
-      if (compression != kBiRgb) return std::nullopt;
+      if (compression != kBiRgb && !rle) return std::nullopt;
       break;
     case 16:
     case 32:
@@ -120,6 +186,14 @@ std::optional<BmpFile> BmpFile::Parse(std::span<const std::uint8_t> file) {
     }
   }
 
+  if (rle) {
+    if (pixelOffset > file.size()) return std::nullopt;
+    auto indices = DecodeRle(file.subspan(pixelOffset), bmp.width_, bmp.height_,
+                             bmp.bitCount_ == 4);
+    if (!indices) return std::nullopt;
+    bmp.indices_ = std::move(*indices);
+    return bmp;
+  }
   bmp.stride_ = ((std::size_t(bmp.width_) * std::size_t(bmp.bitCount_) + 31) / 32) * 4;
   std::size_t needed = bmp.stride_ * std::size_t(bmp.height_);
   if (pixelOffset > file.size() || file.size() - pixelOffset < needed) return std::nullopt;
@@ -129,6 +203,8 @@ std::optional<BmpFile> BmpFile::Parse(std::span<const std::uint8_t> file) {
 
 std::uint32_t BmpFile::Raw(int x, int y) const {
   int fileRow = topDown_ ? y : height_ - 1 - y;
+  if (!indices_.empty())
+    return indices_[std::size_t(fileRow) * std::size_t(width_) + std::size_t(x)];
   const std::uint8_t* row = pixels_ + std::size_t(fileRow) * stride_;
   switch (bitCount_) {
     case 1:

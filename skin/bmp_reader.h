@@ -1,7 +1,8 @@
 #pragma once
 // Windows bitmap files (uncompressed 1, 4, 8, 16, 24 and 32 bits per pixel, bit-field masks for
-// 16 and 32 bits, bottom-up or top-down rows) read without trusting any header field: a file
-// whose pixels do not fit in it, or that is larger than a Bitmap may be, is refused.
+// 16 and 32 bits, bottom-up or top-down rows; run-length-encoded 4 and 8 bits) read without
+// trusting any header field: a file whose pixels do not fit in it, a run that leaves the
+// picture, or a picture larger than a Bitmap may be, is refused.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,7 +12,8 @@
 
 namespace skin {
 
-// A parsed bitmap file; points into the file bytes, which must outlive it.
+// A parsed bitmap file; points into the file bytes, which must outlive it (a run-length-encoded
+// one holds its decoded palette indices itself).
 class BmpFile {
  public:
   static std::optional<BmpFile> Parse(std::span<const std::uint8_t> file);
@@ -38,6 +40,7 @@ class BmpFile {
   std::vector<Colour> palette_;
   const std::uint8_t* pixels_ = nullptr;
   std::size_t stride_ = 0;
+  std::vector<std::uint8_t> indices_;  // run-length-encoded files: one index per pixel
 };
 
 // The file's picture converted to 24 bits; nothing when it is not a readable bitmap.

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "skin/mask_region.h"
 #include "skin/picture_loader.h"
 
@@ -38,7 +42,7 @@ std::unique_ptr<TSkin> TSkin::Create(const std::filesystem::path& skinFolder,
                                      const std::string& fileName, SkinServices services,
                                      ClickHandler onClick, int imageLeft, int imageTop) {
   if (!services.host || !services.text) return nullptr;
-  auto data = LoadSkinData(skinFolder, fileName);
+  auto data = LoadSkinData(skinFolder, fileName, false);
   if (!data) return nullptr;
   return std::unique_ptr<TSkin>(
       new TSkin(std::move(*data), std::move(services), std::move(onClick), imageLeft, imageTop));
@@ -72,20 +76,25 @@ TSkin::TSkin(SkinData data, SkinServices services, ClickHandler onClick, int ima
     buttons_.push_back(std::move(b));
   }
   data_.buttons.clear();  // the controls hold the geometry now
-  composite_ = data_.normal;
-  host_->PlaceImage(imageLeft_, imageTop_, composite_.Width(), composite_.Height());
-  host_->ShowComposite(composite_);
+  size_ = {data_.normal.Width(), data_.normal.Height()};
+  composite_ = SkinPicture(data_.normal);
+  normal_ = SkinPicture(data_.normalFile, std::move(data_.normal));
+  for (std::size_t i = 0; i < states_.size(); ++i)
+    states_[i] = SkinPicture(data_.stateFiles[i]);
+  host_->PlaceImage(imageLeft_, imageTop_, size_.width, size_.height);
+  host_->ShowComposite(*composite_.Get());
 }
 
 TSkin::~TSkin() {
   StopHoverTimer();
+  if (releaseTimer_ && pump_) pump_->StopTimer(releaseTimer_);
   *alive_ = false;
   host_->SkinDestroyed();
 }
 
 void TSkin::ApplyWindowShape(const Rect& reference, bool centre, Colour key) {
   if (!reference.Empty()) {
-    int w = composite_.Width(), h = composite_.Height();
+    int w = size_.width, h = size_.height;
     int x = reference.left, y = reference.top;
     if (centre) {
       x += (reference.Width() - w) / 2;
@@ -244,9 +253,8 @@ void TSkin::ReplaceButtonImages(std::string_view name, const std::filesystem::pa
   };
   std::optional<Bitmap> pictures[4] = {load(normal), load(over), load(down), load(disable)};
   if (!pictures[3]) pictures[3] = pictures[0];  // a missing "Disable" file takes "Normal"
-  Bitmap* targets[4] = {&data_.normal, data_.over ? &*data_.over : nullptr,
-                        data_.down ? &*data_.down : nullptr,
-                        data_.disable ? &*data_.disable : nullptr};
+  Bitmap* targets[4] = {normal_.Change(), states_[kStateOver].Change(),
+                        states_[kStateDown].Change(), states_[kStateDisable].Change()};
   const Rect area = b->main.rect;
   for (int i = 0; i < 4; ++i) {
     if (!targets[i] || !pictures[i]) continue;
@@ -308,8 +316,66 @@ void TSkin::RedrawAll() {
 }
 
 void TSkin::Flush(bool force) {
-  if (dirty_ || force) host_->ShowComposite(composite_);
+  if (dirty_ || force) host_->ShowComposite(Composite());
   dirty_ = false;
+}
+
+const Bitmap& TSkin::Composite() {
+  static const Bitmap none;
+  const Bitmap* c = composite_.Get();
+  ReleaseLater();
+  return c ? *c : none;
+}
+
+const Bitmap& TSkin::Normal() {
+  static const Bitmap none;
+  const Bitmap* n = normal_.Get();
+  ReleaseLater();
+  return n ? *n : none;
+}
+
+const Bitmap* TSkin::State(StateIndex state) {
+  ReleaseLater();
+  return states_[std::size_t(state)].Get();
+}
+
+Bitmap& TSkin::Canvas() {
+  static Bitmap none;
+  Bitmap* c = composite_.Change();
+  ReleaseLater();
+  return c ? *c : none;
+}
+
+void TSkin::SetSight(Sight sight) {
+  sight_ = sight;
+  if (releaseTimer_) {
+    pump_->StopTimer(releaseTimer_);
+    releaseTimer_ = 0;
+  }
+  if (sight != Sight::kInSight && !pump_) ReleasePictures(sight == Sight::kOutOfSight);
+  ReleaseLater();
+}
+
+// Out of sight or covered, pictures taken back are let go again a moment later.
+void TSkin::ReleaseLater() {
+  if (sight_ == Sight::kInSight || releaseTimer_ || !pump_) return;
+  releaseTimer_ = pump_->StartTimer(
+      sight_ == Sight::kCovered ? kCoveredDelayMs : kReleaseDelayMs,
+      [this] {
+        releaseTimer_ = 0;
+        ReleasePictures(sight_ == Sight::kOutOfSight);
+      },
+      false);
+}
+
+void TSkin::ReleasePictures(bool composite) {
+  if (composite) composite_.Release();
+  normal_.Release();
+  for (SkinPicture& p : states_) p.Release();
+#if defined(__GLIBC__)
+  // Freed pictures lie in the middle of the heap, where the allocator keeps them otherwise.
+  malloc_trim(0);
+#endif
 }
 
 void TSkin::ResetHover() { MousePass(0, 0, false, false); }

@@ -4,6 +4,9 @@
 // and checked states. The owner gives controls their roles by name (names no control bears are
 // ignored, so a skin may leave controls out) and receives clicks through one handler.
 //
+// A skin out of sight lets its pictures go a moment later (see SetSight) and takes them back,
+// pixel for pixel, when it draws or is painted again.
+//
 // Everything runs on the UI thread. A click handler may run a nested wait; re-entrance is held
 // off by the one-shot block, suppress-press after a release click, and the process-wide
 // click-running counter.
@@ -21,6 +24,7 @@
 #include "skin/skin_button.h"
 #include "skin/skin_file.h"
 #include "skin/skin_host.h"
+#include "skin/skin_picture.h"
 #include "skin/text_renderer.h"
 
 namespace skin {
@@ -133,8 +137,26 @@ class TSkin {
   // The hover-leave timer's tick (public for hosts that run their own timer).
   void HoverLeaveTick();
 
-  const Bitmap& Composite() const { return composite_; }
-  const SkinData& Pictures() const { return data_; }
+  // The composite and "Normal", taken back first when they were let go.
+  const Bitmap& Composite();
+  const Bitmap& Normal();
+  // Where the skin is: in sight; covered (a page behind the one shown, in a window on the
+  // screen), when it lets go what it can take back quickly (its "Normal" and state pictures)
+  // kCoveredDelayMs later, keeping the composite to show at once, so that pages switched back
+  // and forth stay quick; or out of sight (its window hidden), when it lets every picture go
+  // kReleaseDelayMs later. Either happens again that long after anything drew meanwhile, and
+  // the memory goes back to the system. Pictures come back as drawing or painting
+  // needs them.
+  enum class Sight { kInSight, kCovered, kOutOfSight };
+  void SetSight(Sight sight);
+  Sight CurrentSight() const { return sight_; }
+  // Lets the pictures go now: all of them, or those files give back (changed ones are kept
+  // packed).
+  void ReleasePictures(bool composite);
+  static constexpr int kReleaseDelayMs = 250;
+  static constexpr int kCoveredDelayMs = 10000;
+  // Skin pictures held decoded in this process, all skins together.
+  static long HeldPictures() { return SkinPicture::HeldCount(); }
   const std::vector<std::unique_ptr<TSkinButton>>& Buttons() const { return buttons_; }
   int ImageLeft() const { return imageLeft_; }
   int ImageTop() const { return imageTop_; }
@@ -148,10 +170,15 @@ class TSkin {
  private:
   TSkin(SkinData data, SkinServices services, ClickHandler onClick, int imageLeft, int imageTop);
 
+  // Pictures.
+  const Bitmap* State(StateIndex state);
+  Bitmap& Canvas();  // the composite, to draw into
+  void ReleaseLater();
+
   // Drawing.
   void Redraw(TSkinButton& b);
-  const Bitmap* PictureFor(const TSkinButton& b, const SkinPart& part) const;
-  const Bitmap* StatePicture(const TSkinButton& b) const;  // Normal, Over or Down by state
+  const Bitmap* PictureFor(const TSkinButton& b, const SkinPart& part);
+  const Bitmap* StatePicture(const TSkinButton& b);  // Normal, Over or Down by state
   static int FontStateOf(const TSkinButton& b);
   static int OverlayStateOf(const TSkinButton& b);
   void CopyArea(const Bitmap& from, const TSkinButton& b);
@@ -185,7 +212,13 @@ class TSkin {
   Size ThumbSize(const TSkinButton& b) const;
   void ApplyPercentRange(TSkinButton& b, int minimum, int maximum, int value);
 
-  SkinData data_;
+  SkinData data_;  // the slider arrows, the mask's path
+  SkinPicture normal_;
+  std::array<SkinPicture, kStateCount> states_;
+  SkinPicture composite_;
+  Size size_;
+  Sight sight_ = Sight::kInSight;
+  platform::Pump::TimerId releaseTimer_ = 0;
   ClickHandler onClick_;
   std::shared_ptr<SkinHost> host_;
   TextRenderer* text_;
@@ -199,7 +232,6 @@ class TSkin {
   bool draggable_ = true;
   bool suppressPress_ = false;
   bool handCursor_ = false;
-  Bitmap composite_;
   TextFont font_;
   int imageLeft_ = 0;
   int imageTop_ = 0;

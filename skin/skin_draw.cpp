@@ -6,15 +6,14 @@
 
 namespace skin {
 
-const Bitmap* TSkin::PictureFor(const TSkinButton& b, const SkinPart& part) const {
-  auto opt = [](const std::optional<Bitmap>& p) { return p ? &*p : nullptr; };
-  if (b.visible && b.checked) return opt(data_.down);
+const Bitmap* TSkin::PictureFor(const TSkinButton& b, const SkinPart& part) {
+  if (b.visible && b.checked) return State(kStateDown);
   if (b.visible && b.EffectivelyEnabled()) {
-    if (part.hover) return part.pressed ? opt(data_.down) : opt(data_.over);
-    return &data_.normal;
+    if (part.hover) return State(part.pressed ? kStateDown : kStateOver);
+    return &Normal();
   }
-  if (b.visible) return data_.disable ? &*data_.disable : &data_.normal;
-  return data_.hide ? &*data_.hide : &data_.normal;
+  const Bitmap* p = State(b.visible ? kStateDisable : kStateHide);
+  return p ? p : &Normal();
 }
 
 // The state index shared by overlays and companions: 0 normal, 1 hover, 2 pressed.
@@ -24,11 +23,11 @@ int TSkin::OverlayStateOf(const TSkinButton& b) {
   return b.main.pressed ? 2 : 1;
 }
 
-const Bitmap* TSkin::StatePicture(const TSkinButton& b) const {
+const Bitmap* TSkin::StatePicture(const TSkinButton& b) {
   switch (OverlayStateOf(b)) {
-    case 0: return &data_.normal;
-    case 1: return data_.over ? &*data_.over : nullptr;
-    default: return data_.down ? &*data_.down : nullptr;
+    case 0: return &Normal();
+    case 1: return State(kStateOver);
+    default: return State(kStateDown);
   }
 }
 
@@ -44,24 +43,26 @@ TextFont TSkin::FontOf(const FontRecord& record) const {
 }
 
 void TSkin::CopyArea(const Bitmap& from, const TSkinButton& b) {
+  Bitmap& canvas = Canvas();
   const Rect& r = b.skinRect;
   const int sx = b.slant.x, sy = b.slant.y;
   if (sx == 0) {
-    composite_.CopySame(from, r);
+    canvas.CopySame(from, r);
     return;
   }
   // A parallelogram: each row's run starts further right the higher the row (for sx > 0).
   const int lastRow = r.bottom + sy;
-  const int first = std::max(r.top + sy, 0), end = std::min(lastRow, composite_.Height());
+  const int first = std::max(r.top + sy, 0), end = std::min(lastRow, canvas.Height());
   for (int row = first; row < end; ++row) {
     int start = r.left + RoundHalfUp(double(lastRow - row) * sx / r.Height());
-    composite_.CopySame(from, Rect{start, row, start + r.Width(), row + 1});
+    canvas.CopySame(from, Rect{start, row, start + r.Width(), row + 1});
   }
 }
 
 void TSkin::DrawCaption(TSkinButton& b, const FontRecord& record) {
   b.captionCut = false;
   if (b.caption.empty()) return;
+  Bitmap& canvas = Canvas();
   const TextFont font = FontOf(record);
   // One line fits when its full advance fits the box; the renderer elides it otherwise.
   auto lineCut = [&](const Rect& box) {
@@ -71,7 +72,7 @@ void TSkin::DrawCaption(TSkinButton& b, const FontRecord& record) {
     case ButtonKind::kSpin: {
       const Rect& area = b.spinParts[0].rect;
       b.captionCut = lineCut(area);
-      text_->Draw(composite_, font, record.colour, b.caption, area, area,
+      text_->Draw(canvas, font, record.colour, b.caption, area, area,
                   kTextCentre | kTextSingleLineVCentre | kTextEndEllipsis);
       return;
     }
@@ -85,8 +86,8 @@ void TSkin::DrawCaption(TSkinButton& b, const FontRecord& record) {
                      .Intersect(r);
       const Colour outline = Complement(b.contrastColour);
       for (Point d : {Point{-1, -1}, Point{-1, 1}, Point{1, 1}, Point{1, -1}})
-        text_->Draw(composite_, font, outline, b.caption, box.Offset(d.x, d.y), r, kTextLeft);
-      text_->Draw(composite_, font, b.contrastColour, b.caption, box, r, kTextLeft);
+        text_->Draw(canvas, font, outline, b.caption, box.Offset(d.x, d.y), r, kTextLeft);
+      text_->Draw(canvas, font, b.contrastColour, b.caption, box, r, kTextLeft);
       return;
     }
     default: {
@@ -103,11 +104,11 @@ void TSkin::DrawCaption(TSkinButton& b, const FontRecord& record) {
         Size s = text_->Measure(font, b.caption, area.Width(), kTextWordWrap | align);
         b.captionCut = s.width > area.Width() || s.height > area.Height();
         area.top += (area.Height() - s.height) / 2;
-        text_->Draw(composite_, font, record.colour, b.caption, area, b.textArea,
+        text_->Draw(canvas, font, record.colour, b.caption, area, b.textArea,
                     kTextWordWrap | align);
       } else {
         b.captionCut = lineCut(area);
-        text_->Draw(composite_, font, record.colour, b.caption, area, b.textArea,
+        text_->Draw(canvas, font, record.colour, b.caption, area, b.textArea,
                     align | kTextSingleLineVCentre | kTextEndEllipsis);
       }
     }
@@ -115,8 +116,9 @@ void TSkin::DrawCaption(TSkinButton& b, const FontRecord& record) {
 }
 
 void TSkin::DrawSwatch(const TSkinButton& b) {
+  Bitmap& canvas = Canvas();
   const Rect& area = b.textArea;
-  const Rect clip = area.Intersect(composite_.Bounds());
+  const Rect clip = area.Intersect(canvas.Bounds());
   if (clip.Empty()) return;
   if (b.swatchRainbow) {
     // A hue ramp along the top row, repeated on every row.
@@ -139,26 +141,27 @@ void TSkin::DrawSwatch(const TSkinButton& b) {
     }
     for (int y = clip.top; y < clip.bottom; ++y)
       for (int x = clip.left; x < clip.right; ++x)
-        composite_.SetPixel(x, y, ramp[std::size_t(x - area.left)]);
+        canvas.SetPixel(x, y, ramp[std::size_t(x - area.left)]);
   }
   if (b.swatchWhitening) {
     // Near-white pixels take the swatch colour; with no colour they stay as they are.
     if (b.swatchColour == kNoColour) return;
     for (int y = clip.top; y < clip.bottom; ++y)
       for (int x = clip.left; x < clip.right; ++x) {
-        Colour c = composite_.Pixel(x, y);
+        Colour c = canvas.Pixel(x, y);
         if (Red(c) >= 230 && Green(c) >= 230 && Blue(c) >= 230)
-          composite_.SetPixel(x, y, b.swatchColour);
+          canvas.SetPixel(x, y, b.swatchColour);
       }
   }
   if (!b.swatchRainbow && !b.swatchWhitening && b.swatchColour != kNoColour)
-    composite_.Fill(clip, b.swatchColour);
+    canvas.Fill(clip, b.swatchColour);
 }
 
 void TSkin::DrawSlider(const TSkinButton& b) {
+  Bitmap& canvas = Canvas();
   const Rect& track = b.sliderTrack.rect;
   const Rect& thumb = b.sliderThumb.rect;
-  composite_.CopySame(data_.normal, track);
+  canvas.CopySame(Normal(), track);
   if (!b.EffectivelyEnabled()) return;
   Rect filled;
   if (b.sliderMarker.Empty()) {
@@ -177,15 +180,16 @@ void TSkin::DrawSlider(const TSkinButton& b) {
     int top = downOrRight ? origin.y - m.top : origin.y + m.top;
     filled = Rect::FromSize(left, top, m.Width(), m.Height());
   }
-  if (data_.down) composite_.CopySame(*data_.down, filled);
+  if (const Bitmap* down = State(kStateDown)) canvas.CopySame(*down, filled);
   const int arrow = b.sliderThumbPicture * 2;
   if (b.sliderHasThumb && data_.arrows[arrow])
-    composite_.CopyKeyed(*data_.arrows[arrow], thumb, data_.arrowKeys[arrow].value_or(kNoColour));
+    canvas.CopyKeyed(*data_.arrows[arrow], thumb, data_.arrowKeys[arrow].value_or(kNoColour));
 }
 
 void TSkin::DrawPercentBar(const TSkinButton& b) {
+  Bitmap& canvas = Canvas();
   const Rect& r = b.skinRect;
-  composite_.CopySame(data_.normal, r);
+  canvas.CopySame(Normal(), r);
   const std::int64_t span = std::max<std::int64_t>(1, std::int64_t(b.percentMaximum) - b.percentMinimum);
   std::int64_t fill = ((std::int64_t(b.percentValue) - b.percentMinimum) * 100 + span - 1) / span;
   fill = std::clamp<std::int64_t>(fill, 0, 100);
@@ -197,18 +201,19 @@ void TSkin::DrawPercentBar(const TSkinButton& b) {
     int cut = int((100 - fill) * r.Height() / 100);
     (b.percentReverse ? box.bottom : box.top) += b.percentReverse ? -cut : cut;
   }
-  const std::optional<Bitmap>& from = fill > b.percentThreshold ? data_.over : data_.down;
-  if (from) composite_.CopySame(*from, box);
+  if (const Bitmap* from = State(fill > b.percentThreshold ? kStateOver : kStateDown))
+    canvas.CopySame(*from, box);
 }
 
 void TSkin::Redraw(TSkinButton& b) {
   if (!b.visible && !b.drawWhenHidden) return;
+  Bitmap& canvas = Canvas();
   switch (b.kind) {
     case ButtonKind::kSpin:
-      composite_.CopySame(data_.normal, b.spinParts[0].rect);
+      canvas.CopySame(Normal(), b.spinParts[0].rect);
       for (int i = 1; i < 3; ++i)
         if (const Bitmap* p = PictureFor(b, b.spinParts[i]))
-          composite_.CopySame(*p, b.spinParts[i].rect);
+          canvas.CopySame(*p, b.spinParts[i].rect);
       break;
     case ButtonKind::kSlider:
       DrawSlider(b);
@@ -223,9 +228,9 @@ void TSkin::Redraw(TSkinButton& b) {
   DrawCaption(b, b.fonts[fontState]);
   if (b.kind == ButtonKind::kSwatch) DrawSwatch(b);
   if (b.overlays && !b.overlayRect.Empty())
-    composite_.CopyFrom((*b.overlays)[OverlayStateOf(b)], 0, 0, b.overlayRect);
+    canvas.CopyFrom((*b.overlays)[OverlayStateOf(b)], 0, 0, b.overlayRect);
   if (!b.companionRect.Empty()) {
-    if (const Bitmap* p = StatePicture(b)) composite_.CopySame(*p, b.companionRect);
+    if (const Bitmap* p = StatePicture(b)) canvas.CopySame(*p, b.companionRect);
     // The companion's caption in its own layout, with the record this control's state selects.
     if (TSkinButton* c = FindButton(b.companionName)) DrawCaption(*c, c->fonts[fontState]);
   }

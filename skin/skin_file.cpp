@@ -53,7 +53,7 @@ Colour ArrowKeyColour(const Bitmap& arrow, int index) {
 }
 
 std::optional<SkinData> LoadSkinData(const std::filesystem::path& skinFolder,
-                                     const std::string& fileName) {
+                                     const std::string& fileName, bool statePictures) {
   std::filesystem::path iniPath = skinFolder / fileName;
   std::string text;
   std::error_code ec;
@@ -61,21 +61,24 @@ std::optional<SkinData> LoadSkinData(const std::filesystem::path& skinFolder,
     return std::nullopt;
   SkinIni ini = ParseSkinIni(text);
   std::filesystem::path iniFolder = iniPath.parent_path();
-  auto picture = [&](const std::string& name) -> std::optional<Bitmap> {
-    if (name.empty()) return std::nullopt;
-    return LoadPicture(iniFolder / name);
+  auto file = [&](const std::string& name) {
+    return name.empty() ? std::filesystem::path() : iniFolder / name;
   };
-  auto normal = picture(ini.normal);
+  auto normal = ini.normal.empty() ? std::nullopt : LoadPicture(file(ini.normal));
   if (!normal) return std::nullopt;
 
   SkinData data;
   data.normal = std::move(*normal);
+  data.normalFile = file(ini.normal);
   data.maskPath = iniFolder / ini.mask;
-  data.over = picture(ini.over);
-  data.down = picture(ini.down);
-  data.disable = picture(ini.disable);
-  data.hide = picture(ini.hide);
-  data.colorMask = picture(ini.colorMask);
+  data.stateFiles = {file(ini.over), file(ini.down), file(ini.disable), file(ini.hide),
+                     file(ini.colorMask)};
+  std::optional<Bitmap>* states[kStateCount] = {&data.over, &data.down, &data.disable, &data.hide,
+                                                &data.colorMask};
+  if (statePictures)
+    for (int i = 0; i < kStateCount; ++i)
+      if (!data.stateFiles[std::size_t(i)].empty())
+        *states[i] = LoadPicture(data.stateFiles[std::size_t(i)]);
   for (int i = 0; i < kArrowCount; ++i) {
     data.arrows[i] = LoadPicture(skinFolder / kArrowFiles[i]);
     if (data.arrows[i]) data.arrowKeys[i] = ArrowKeyColour(*data.arrows[i], i);

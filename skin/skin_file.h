@@ -26,18 +26,25 @@ struct SkinIni {
 };
 SkinIni ParseSkinIni(const std::string& text);
 
+// The state pictures besides "Normal", in this order.
+enum StateIndex { kStateOver, kStateDown, kStateDisable, kStateHide, kStateColorMask, kStateCount };
+
 struct SkinData {
   Bitmap normal;  // the window at rest; its size is the window's size
   std::optional<Bitmap> over, down, disable, hide, colorMask;
+  // Where "Normal" and the state pictures come from (empty where the ini names none).
+  std::filesystem::path normalFile;
+  std::array<std::filesystem::path, kStateCount> stateFiles;
   std::array<std::optional<Bitmap>, kArrowCount> arrows;
   std::array<std::optional<Colour>, kArrowCount> arrowKeys;  // pixels not copied with a thumb
   std::filesystem::path maskPath;  // read only when the window applies its shape
   std::vector<ButtonDefinition> buttons;
 };
 
-// Nothing when the ini file is missing or its "Normal" picture does not load.
+// Nothing when the ini file is missing or its "Normal" picture does not load. Without
+// `statePictures` the state pictures are only named, for a reader that decodes them when needed.
 std::optional<SkinData> LoadSkinData(const std::filesystem::path& skinFolder,
-                                     const std::string& fileName);
+                                     const std::string& fileName, bool statePictures = true);
 
 // The key colour of an arrow picture: the pixel in the middle of the edge the arrow points from.
 Colour ArrowKeyColour(const Bitmap& arrow, int index);

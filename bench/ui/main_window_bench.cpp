@@ -1,25 +1,36 @@
 // The program as a user meets it, under a private X server: the time from starting
-// "zentak Simulate" to the main window's first paint, and, started with "Hide" so that it sits in
+// "zentak Simulate" to the main window's first paint; started with "Hide" so that it sits in
 // the tray with no page refreshing, how often it wakes up (voluntary context switches of all its
-// threads over 10 s) and how much memory it holds (VmRSS).
+// threads over 10 s) and how much memory it holds (VmRSS settled, VmHWM the peak); and shown, the
+// memory with the first page on the screen, the time from a click on a function-page tab to the
+// new page on the screen (first visit and later ones), the time from choosing a language to the
+// last caption it changes, the memory after visiting every page of both devices, and the memory
+// after hiding to the tray (the bench owns the tray selection, so that the program hides there).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
+#include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "skin/control_names.h"
+#include "skin/skin_file.h"
 #include "tests/support/private_x_server.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/x_session.h"
 
 namespace {
 
@@ -32,7 +43,7 @@ std::filesystem::path BinDir() {
 }
 
 pid_t Start(const std::string& display, const std::filesystem::path& data,
-            std::vector<std::string> words) {
+            std::vector<std::string> words, std::vector<std::string> extraEnv = {}) {
   std::filesystem::create_directories(data / "run");
   std::filesystem::permissions(data / "run", std::filesystem::perms::owner_all);
   std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "LANG=en_US.UTF-8",
@@ -41,6 +52,7 @@ pid_t Start(const std::string& display, const std::filesystem::path& data,
                                   "HOME=" + data.string(), "PATH=/usr/bin:/bin",
                                   // no update offers, which would show the hidden window
                                   "ZENTAK_SIMULATE_UPDATES=off"};
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -135,6 +147,10 @@ long Field(const std::filesystem::path& status, const std::string& key) {
   return 0;
 }
 
+double StatusMb(pid_t pid, const std::string& key) {
+  return double(Field("/proc/" + std::to_string(pid) + "/status", key)) / 1024;
+}
+
 // Voluntary context switches of every thread of the process.
 long Wakeups(pid_t pid) {
   long total = 0;
@@ -161,14 +177,189 @@ void BM_IdleInTray(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::seconds(10));
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const long after = Wakeups(pid);
-    const long rssKb = Field("/proc/" + std::to_string(pid) + "/status", "VmRSS");
+    state.counters["rss_mb"] = StatusMb(pid, "VmRSS");
+    state.counters["anon_mb"] = StatusMb(pid, "RssAnon");
+    state.counters["peak_mb"] = StatusMb(pid, "VmHWM");
     Stop(pid);
     state.SetIterationTime(seconds);
     state.counters["wakeups_per_s"] = double(after - before) / seconds;
-    state.counters["rss_mb"] = double(rssKb) / 1024;
   }
 }
 BENCHMARK(BM_IdleInTray)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// Owns the tray selection of screen 0 for as long as it lives, so that the program finds a tray
+// and hides there instead of minimising.
+class TrayOwner {
+ public:
+  explicit TrayOwner(const std::string& display) : c_(xcb_connect(display.c_str(), nullptr)) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    const xcb_window_t window = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const char name[] = "_NET_SYSTEM_TRAY_S0";
+    auto* atom =
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof name - 1, name), nullptr);
+    if (atom) xcb_set_selection_owner(c_, window, atom->atom, XCB_CURRENT_TIME);
+    free(atom);
+    xcb_flush(c_);
+  }
+  ~TrayOwner() { xcb_disconnect(c_); }
+
+ private:
+  xcb_connection_t* c_;
+};
+
+using Rects = std::map<std::string, skin::Rect>;
+
+Rects SkinRects(const std::string& file) {
+  Rects out;
+  if (auto skin = skin::LoadSkinData(BinDir() / "skins", file))
+    for (const skin::ButtonDefinition& b : skin->buttons) out[b.name] = b.rect;
+  return out;
+}
+
+// A click at a screen point without the pauses of a hand: the time runs from here.
+void FastClick(xcb_connection_t* c, xcb_window_t root, int x, int y) {
+  xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, std::int16_t(x),
+                      std::int16_t(y), 0);
+  xcb_flush(c);
+  std::this_thread::sleep_for(std::chrono::milliseconds(80));  // hover first, as a hand does
+  xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+  xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+  xcb_flush(c);
+}
+
+QImage Part(XSession& x, const XSession::Window& w, const skin::Rect& r) {
+  return x.Grab({w.id, w.x + r.left, w.y + r.top, r.Width(), r.Height()});
+}
+
+// Milliseconds from `start` until the area shows something else than `before`; negative when it
+// never does within the deadline.
+double UntilChanged(XSession& x, const XSession::Window& w, const skin::Rect& area,
+                    const QImage& before, Clock::time_point start, int deadlineMs) {
+  while (Clock::now() - start < std::chrono::milliseconds(deadlineMs)) {
+    const auto seen = Clock::now();
+    if (Part(x, w, area) != before)
+      return std::chrono::duration<double, std::milli>(seen - start).count();
+  }
+  return -1;
+}
+
+// Milliseconds from `start` to the last change of the area, once it has stayed the same for
+// `quietMs`.
+double UntilSettled(XSession& x, const XSession::Window& w, const skin::Rect& area,
+                    QImage last, Clock::time_point start, int quietMs) {
+  auto lastChange = start;
+  bool changed = false;
+  while (Clock::now() - lastChange < std::chrono::milliseconds(quietMs)) {
+    const auto seen = Clock::now();
+    QImage now = Part(x, w, area);
+    if (now != last) {
+      // The change happened between the previous look and this one; count this look.
+      lastChange = seen;
+      changed = true;
+      last = std::move(now);
+    }
+  }
+  return changed ? std::chrono::duration<double, std::milli>(lastChange - start).count() : -1;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Shown: memory with the first page, page switches, a language change, memory after every page
+// of both devices, and after hiding to the tray.
+void BM_OnScreen(benchmark::State& state) {
+  namespace ms = skin_names::main;
+  PrivateXServer server;
+  const Rects rects = SkinRects(ms::kFile);
+  if (server.Display().empty() || rects.empty()) {
+    state.SkipWithError("no X server or no skins");
+    return;
+  }
+  TrayOwner tray(server.Display());
+  XSession x(server.Display());
+  xcb_connection_t* c = xcb_connect(server.Display().c_str(), nullptr);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const skin::Rect page = rects.at(ms::kPagePos);
+  const skin::Rect whole = {0, 0, 1000, 660};
+  auto centre = [&](const XSession::Window& w, const std::string& control) {
+    const skin::Rect& r = rects.at(control);
+    return std::pair{w.x + r.left + r.Width() / 2, w.y + r.top + r.Height() / 2};
+  };
+  for (auto _ : state) {
+    TempDir data;
+    const pid_t pid = Start(server.Display(), data.path(), {"Simulate"});
+    const auto window = x.WaitForWindow(kWindowName, 20000);
+    if (!window) {
+      Stop(pid);
+      state.SkipWithError("the window never appeared");
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    state.counters["shown_rss_mb"] = StatusMb(pid, "VmRSS");
+
+    // Every tab of the mouse, then of the headset: the first visit of each page, then a second
+    // round.
+    std::vector<double> first, again;
+    auto visitTabs = [&](std::vector<double>& into) {
+      for (int n = 1; n <= 5; ++n) {
+        const auto [tx, ty] = centre(*window, ms::kPage.Name(n));
+        const QImage before = Part(x, *window, page);
+        const auto start = Clock::now();
+        FastClick(c, root, tx, ty);
+        // The 80 ms hover before the press is not part of the switch.
+        const double ms = UntilChanged(x, *window, page, before, start, 1500);
+        if (ms >= 0) into.push_back(std::max(0.0, ms - 80));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      }
+    };
+    for (const char* device : {"mouse", "headset"}) {
+      visitTabs(first);
+      visitTabs(again);
+      if (std::string(device) == "mouse") {
+        const auto [nx, ny] = centre(*window, ms::kNextDevicePage);
+        FastClick(c, root, nx, ny);
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+      }
+    }
+    state.counters["page_first_ms"] = Median(first);
+    state.counters["page_first_max_ms"] =
+        first.empty() ? -1 : *std::max_element(first.begin(), first.end());
+    state.counters["page_switch_ms"] = Median(again);
+
+    // German from the language menu (its sixth item), timed from the click on the item.
+    const auto before = x.TopLevels();
+    const auto [lx, ly] = centre(*window, ms::kLanguage);
+    x.Click(lx, ly);
+    if (const auto menu = x.WaitForNewWindow(before, 5000)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const QImage shown = Part(x, *window, whole);
+      const auto start = Clock::now();
+      FastClick(c, root, menu->x + menu->width / 2, menu->y + 3 + 5 * 19 + 9);
+      const double ms = UntilSettled(x, *window, whole, shown, start, 600);
+      state.counters["language_ms"] = ms >= 0 ? std::max(0.0, ms - 80) : -1;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    state.counters["visited_rss_mb"] = StatusMb(pid, "VmRSS");
+    state.counters["peak_mb"] = StatusMb(pid, "VmHWM");
+
+    // Hidden to the tray by the window's close button.
+    const auto [ex, ey] = centre(*window, ms::kExit);
+    x.Click(ex, ey);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    state.counters["hidden_2s_rss_mb"] = StatusMb(pid, "VmRSS");
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    state.counters["hidden_5s_rss_mb"] = StatusMb(pid, "VmRSS");
+    Stop(pid);
+    state.SetIterationTime(1);
+  }
+  xcb_disconnect(c);
+}
+BENCHMARK(BM_OnScreen)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -82,7 +82,7 @@ void MacroWindow::BuildManagerPage() {
       skin::Rect c = ControlRect(&m, name);
       return c.Empty() ? skin::Rect{} : c.Offset(-r.left, -r.top);
     };
-    eventList_->SetBackground(&m.Pictures().normal, r,
+    eventList_->SetBackground(&m.Normal(), r,
                               {column(names::kListColumnNo), column(names::kListColumnDevice),
                                column(names::kListColumnAction), column(names::kListColumnKey)});
     eventList_->show();

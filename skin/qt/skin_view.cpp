@@ -27,6 +27,7 @@ void SkinView::ShowComposite(const Bitmap* composite) {
 }
 
 void SkinView::paintEvent(QPaintEvent*) {
+  if (skin_) skin_->Composite();  // takes the pictures back after they were let go
   if (!composite_ || composite_->Empty()) return;
   const QImage image(composite_->Data(), composite_->Width(), composite_->Height(),
                      composite_->Stride(), QImage::Format_BGR888);

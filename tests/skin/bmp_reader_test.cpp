@@ -4,6 +4,10 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <jpeglib.h>
 
 #include "common/bytes.h"
@@ -102,12 +106,105 @@ TEST(BmpReader, RefusesBrokenOrUnsupportedFiles) {
       offsetPastEnd,
       headerPastEnd,
       BmpFileBytes(24, 0, 2, 0, {}, {}),
-      BmpFileBytes(8, 2, 2, 1, {0}, std::vector<std::uint8_t>(8)),  // run-length coded
+      BmpFileBytes(4, 2, 2, 1, {0}, {0, 1}),  // 8-bit run-length coding in a 4-bit file
       BmpFileBytes(2, 2, 2, 0, {0}, std::vector<std::uint8_t>(8)),  // no such depth
       BmpFileBytes(24, Bitmap::kMaxSide + 1, 1, 0, {}, std::vector<std::uint8_t>(100)),
       BmpFileBytes(8, 2, 2, 0, {}, std::vector<std::uint8_t>(8)),  // palette missing
   };
   for (std::size_t i = 0; i < std::size(bad); ++i) EXPECT_FALSE(DecodeBmp(bad[i])) << i;
+}
+
+// Run-length-encoded files, as image editors save palette pictures. The files in
+// tests/skin/pictures come with the pixels ImageMagick reads from them (binary PPM): "rle8" is
+// ImageMagick's own RLE8 output (which codes each row with its padding); the "jumps" files are hand-made RLE8 and RLE4 codes with literal
+// runs (odd lengths, padded), end-of-line and jump codes, so that skipped pixels take palette
+// entry 0.
+std::vector<Colour> PpmPixels(const std::string& text, int& w, int& h) {
+  std::istringstream in(text);
+  std::string magic;
+  int max = 0;
+  in >> magic >> w >> h >> max;
+  in.get();
+  std::vector<Colour> out;
+  if (magic != "P6" || max != 255) return out;
+  for (int i = 0; i < w * h; ++i) {
+    const int r = in.get(), g = in.get(), b = in.get();
+    if (!in) return {};
+    out.push_back(Rgb(r, g, b));
+  }
+  return out;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(BmpReader, ReadsRunLengthFilesAsImageMagickDoes) {
+  const std::filesystem::path folder = ZENTAK_SKIN_TEST_PICTURES;
+  for (const char* name : {"rle8", "rle8_jumps", "rle4_jumps"}) {
+    const std::string file = ReadFile(folder / (std::string(name) + ".bmp"));
+    int w = 0, h = 0;
+    const std::vector<Colour> expected =
+        PpmPixels(ReadFile(folder / (std::string(name) + ".ppm")), w, h);
+    ASSERT_FALSE(expected.empty()) << name;
+    auto picture = DecodeBmp(std::vector<std::uint8_t>(file.begin(), file.end()));
+    ASSERT_TRUE(picture) << name;
+    ASSERT_EQ(picture->Width(), w) << name;
+    ASSERT_EQ(picture->Height(), h) << name;
+    std::vector<Colour> seen;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) seen.push_back(picture->Pixel(x, y));
+    EXPECT_EQ(seen, expected) << name;
+  }
+}
+
+TEST(BmpReader, ReadsRunLengthCodesByHand) {
+  const std::vector<std::uint32_t> palette = {0x302010, 0xC0B0A0, 0x0000FF};
+  constexpr Colour kC = Rgb(0, 0, 0xFF);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> file;
+    std::vector<Colour> expected;  // rows from the top
+  };
+  const Case cases[] = {
+      {"RLE8: a run, end of line, a literal run padded, end of bitmap",
+       BmpFileBytes(8, 3, 2, 1, palette, {3, 1, 0, 0, 0, 3, 2, 0, 1, 0, 0, 1}),
+       {kC, kA, kB, kB, kB, kB}},
+      {"RLE4: a run alternates its two nibbles",
+       BmpFileBytes(4, 5, 1, 2, palette, {5, 0x12, 0, 1}), {kB, kC, kB, kC, kB}},
+      {"RLE4: a literal run of three takes two bytes, no padding",
+       BmpFileBytes(4, 3, 1, 2, palette, {0, 3, 0x21, 0x20, 0, 1}), {kC, kB, kC}},
+      {"RLE8: a jump leaves skipped pixels at entry 0",
+       BmpFileBytes(8, 3, 2, 1, palette, {0, 2, 2, 1, 1, 2, 0, 1}), {kA, kA, kC, kA, kA, kA}},
+      {"RLE8: data ending without end of bitmap keeps what it drew",
+       BmpFileBytes(8, 2, 1, 1, palette, {2, 1}), {kB, kB}},
+      {"RLE8: pixels coded into the row's padding are dropped",
+       BmpFileBytes(8, 2, 2, 1, palette, {4, 1, 0, 0, 1, 2, 0, 1}), {kC, kA, kB, kB}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Pixels(c.file), c.expected) << c.what;
+}
+
+TEST(BmpReader, RefusesRunsThatLeaveThePicture) {
+  const std::vector<std::uint32_t> palette = {0x302010, 0xC0B0A0};
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> file;
+  } bad[] = {
+      // A row of two pixels is four wide with its padding (RLE4: eight).
+      {"run past the padded row", BmpFileBytes(8, 2, 2, 1, palette, {5, 1, 0, 1})},
+      {"two runs past the padded row", BmpFileBytes(8, 2, 2, 1, palette, {3, 1, 2, 1, 0, 1})},
+      {"RLE4 run past the padded row", BmpFileBytes(4, 2, 1, 2, palette, {9, 0x11, 0, 1})},
+      {"literal run past the padded row",
+       BmpFileBytes(8, 2, 1, 1, palette, {0, 5, 1, 1, 1, 1, 1, 0})},
+      {"run after the last row", BmpFileBytes(8, 2, 1, 1, palette, {0, 0, 1, 1, 0, 1})},
+      {"jump past the padded row", BmpFileBytes(8, 2, 2, 1, palette, {0, 2, 5, 0, 0, 1})},
+      {"jump past the top", BmpFileBytes(8, 2, 2, 1, palette, {0, 2, 0, 3, 0, 1})},
+      {"jump cut off", BmpFileBytes(8, 2, 2, 1, palette, {0, 2, 1})},
+      {"literal run cut off", BmpFileBytes(8, 4, 1, 1, palette, {0, 4, 1, 1})},
+      {"top-down rows", BmpFileBytes(8, 2, -1, 1, palette, {2, 1, 0, 1})},
+  };
+  for (const auto& b : bad) EXPECT_FALSE(DecodeBmp(b.file)) << b.what;
 }
 
 // A JPEG of a solid colour, written with libjpeg.

@@ -569,6 +569,44 @@ TEST(TourCheck, AnOverLongAndAnEmptyCaptionAreNamed) {
   EXPECT_NE(faults.find("main-mouse-button / Cancel / de: empty"), std::string::npos) << faults;
 }
 
+// Hidden, the program holds no skin picture decoded (every page, the synchronisation page and
+// the main window let theirs go); shown again, each page's composite and the main window's are
+// exactly as before.
+TEST(TourHidden, HoldsNoSkinPictureAndShowsThePagesAsBefore) {
+  if (!fs::exists(BinDir() / "skins" / ms::kFile)) GTEST_SKIP() << "the build has no skin set";
+  TourProgram program(BinDir());
+  ASSERT_TRUE(program.Started());
+  app::ProgramParts& parts = program.Parts();
+  ui::TForm1& window = parts.window;
+  ASSERT_TRUE(parts.pump.WaitFor([&] { return window.isVisible(); }, kWaitMs));
+  // The composites of the skins on the screen with page n shown: the main window's and the
+  // page's.
+  auto page = [&](int n) {
+    window.MainSkinClick(std::string(ms::kPage.Name(n + 1)));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    std::vector<skin::Bitmap> shown;
+    for (skin::SkinView* view : window.findChildren<skin::SkinView*>())
+      if (view->isVisible() && view->Skin()) shown.push_back(view->Skin()->Composite());
+    return shown;
+  };
+  // Every page of the mouse, the synchronisation page last.
+  std::vector<std::vector<skin::Bitmap>> before;
+  for (int n = 0; n < 4; ++n) {
+    before.push_back(page(n));
+    EXPECT_GE(before.back().size(), 2u) << "page " << n << ": the main window and the page";
+  }
+  EXPECT_NE(before[0], before[1]) << "the pages differ";
+
+  window.hide();
+  EXPECT_TRUE(parts.pump.WaitFor([] { return skin::TSkin::HeldPictures() == 0; }, kWaitMs))
+      << skin::TSkin::HeldPictures() << " skin pictures still held by the hidden program";
+
+  parts.program.ConfigClick();
+  ASSERT_TRUE(parts.pump.WaitFor([&] { return window.isVisible(); }, kWaitMs));
+  for (int n = 3; n >= 0; --n)
+    EXPECT_TRUE(page(n) == before[std::size_t(n)]) << "page " << n << " after hiding and showing";
+}
+
 INSTANTIATE_TEST_SUITE_P(SixLanguages, TourInLanguage, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) {
                            std::string name = info.param.name;

@@ -224,6 +224,7 @@ bool TForm1::BuildMainWindow() {
       skinDir_, ms::kFile, this, image1_,
       [this](skin::TSkin&, skin::TSkinButton& b) { MainSkinClick(b.name); }, 0, 0, &pump_);
   if (!mainSkin_) return false;
+  if (!isVisible()) mainSkin_->SetSight(skin::TSkin::Sight::kOutOfSight);
 
   // Centred on the rectangle that covers all screens, shaped by the mask (white outside).
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -401,6 +402,29 @@ bool TForm1::event(QEvent* event) {
     return true;
   }
   return QWidget::event(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  SetSkinsInSight(true);
+  QWidget::showEvent(event);
+}
+
+void TForm1::hideEvent(QHideEvent* event) {
+  SetSkinsInSight(false);
+  QWidget::hideEvent(event);
+}
+
+void TForm1::SetSkinsInSight(bool shown) {
+  using Sight = skin::TSkin::Sight;
+  if (mainSkin_) mainSkin_->SetSight(shown ? Sight::kInSight : Sight::kOutOfSight);
+  for (QtPageSkin* page : pageArea_->Pages()) {
+    skin::SkinView* view = page->View();
+    if (!page->Skin()) continue;
+    if (!shown)
+      page->Skin()->SetSight(Sight::kOutOfSight);
+    else
+      page->Skin()->SetSight(view && view->isVisibleTo(this) ? Sight::kInSight : Sight::kCovered);
+  }
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {

@@ -196,6 +196,8 @@ class TForm1 : public QWidget, public device::MainWindowPort, public app::Startu
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -208,6 +210,10 @@ class TForm1 : public QWidget, public device::MainWindowPort, public app::Startu
   void ResetAllHover();
   // ShowMainWindow, with whether the window counts as shown before.
   void ShowWindowFrom(bool show, bool refresh, bool wasShown);
+  // Hidden, the window lets the pictures of its skin and of every page go; shown, the skin and
+  // the page in sight take theirs back as they paint, the pages behind keep only their
+  // composites.
+  void SetSkinsInSight(bool shown);
   void OpenHelp();
   void DeviceSelectPopup();
   void ResetDefaultClick();

@@ -6,6 +6,8 @@
 
 namespace ui {
 
+using Sight = skin::TSkin::Sight;
+
 QtPageSkin::QtPageSkin(std::unique_ptr<skin::TSkin> skin,
                        std::shared_ptr<device::PageClickHandler> onClick,
                        std::shared_ptr<PageArea> area)
@@ -22,6 +24,11 @@ skin::SkinView* QtPageSkin::View() const {
   return host ? host->View() : nullptr;
 }
 
+bool QtPageSkin::WindowShown() const {
+  skin::SkinView* view = View();
+  return view && view->window()->isVisible();
+}
+
 bool QtPageSkin::IsShown() const {
   skin::SkinView* view = View();
   return view && view->isVisible();
@@ -29,7 +36,10 @@ bool QtPageSkin::IsShown() const {
 
 void QtPageSkin::BringUp() {
   if (area_) area_->BroughtUp(this);
-  if (skin::SkinView* view = View()) {
+  skin::SkinView* view = View();
+  // A page brought up while the window is hidden stays out of sight until the window shows.
+  if (skin_) skin_->SetSight(WindowShown() ? Sight::kInSight : Sight::kOutOfSight);
+  if (view) {
     view->show();
     view->raise();
   }
@@ -44,7 +54,10 @@ void QtPageSkin::SetFont(const std::u16string& fontName, int charset) {
 }
 
 void QtPageSkin::Hide() {
-  if (skin_) skin_->ResetHover();
+  if (skin_) {
+    skin_->ResetHover();
+    skin_->SetSight(WindowShown() ? Sight::kCovered : Sight::kOutOfSight);
+  }
   if (skin::SkinView* view = View()) view->hide();
 }
 

@@ -31,6 +31,8 @@ class QtPageSkin : public device::PageSkin {
   bool IsShown() const;
 
  private:
+  bool WindowShown() const;  // the window of the page area is on the screen
+
   std::unique_ptr<skin::TSkin> skin_;
   std::shared_ptr<device::PageClickHandler> onClick_;
   std::shared_ptr<PageArea> area_;

@@ -1,0 +1,60 @@
+#pragma once
+// One picture a skin draws from, held decoded only while the skin needs it. A picture read from a
+// file is decoded when first asked for and, once let go, read again from its file; a picture
+// that was changed since (or was never a file, as the composite) is kept packed (deflated) while
+// let go, and unpacked when asked for again. Either way it comes back pixel for pixel as it was.
+//
+// Every skin picture held decoded in the process is counted, so that a test can tell that a
+// hidden program holds none.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "skin/bitmap.h"
+
+namespace skin {
+
+class SkinPicture {
+ public:
+  SkinPicture() = default;
+  // Read from `file` when first needed; an empty path is no picture.
+  explicit SkinPicture(std::filesystem::path file) : file_(std::move(file)) {}
+  // Held from the start; packed when let go.
+  explicit SkinPicture(Bitmap picture);
+  // Read from `file` already: held from the start, read again once let go.
+  SkinPicture(std::filesystem::path file, Bitmap decoded);
+  ~SkinPicture();
+  SkinPicture(SkinPicture&& other) noexcept;
+  SkinPicture& operator=(SkinPicture&& other) noexcept;
+  SkinPicture(const SkinPicture&) = delete;
+  SkinPicture& operator=(const SkinPicture&) = delete;
+
+  // The picture, decoded (or unpacked) now when it is not held; nothing when its file does not
+  // load.
+  const Bitmap* Get();
+  // As Get, for a change: the picture is packed, not read again, once let go.
+  Bitmap* Change();
+  // Lets the decoded pixels go. The picture object stays where it is (empty), so that whoever
+  // still points at it sees no pixels rather than freed memory.
+  void Release();
+  bool Held() const { return held_; }
+
+  // Skin pictures held decoded in this process.
+  static long HeldCount();
+
+ private:
+  void Hold(Bitmap picture);
+  void Drop();
+
+  std::filesystem::path file_;
+  Bitmap live_;
+  bool held_ = false;
+  // While let go: the deflated rows of a changed picture, with its size.
+  std::vector<std::uint8_t> packed_;
+  int packedWidth_ = 0, packedHeight_ = 0;
+  bool changed_ = false;
+  bool missing_ = false;  // the file did not load; not tried again
+};
+
+}  // namespace skin

@@ -1,0 +1,106 @@
+// Pictures a skin lets go while out of sight come back pixel for pixel, and a skin drawn while
+// it keeps going out of sight ends up exactly as one that never left.
+#include "skin/skin_picture.h"
+
+#include <gtest/gtest.h>
+
+#include "skin/picture_loader.h"
+#include "tests/skin/skin_test_support.h"
+
+namespace skin {
+namespace {
+
+using test::Bmp24;
+using test::StatePicture;
+
+TEST(SkinPicture, ComesBackAsItWasWhetherChangedOrRead) {
+  TempDir dir;
+  TempDir::Write(dir / "a.bmp", Bmp24(StatePicture(test::kOver)));
+  const long before = SkinPicture::HeldCount();
+
+  SkinPicture fromFile(dir / "a.bmp");
+  EXPECT_FALSE(fromFile.Held()) << "a file is read when first needed";
+  ASSERT_TRUE(fromFile.Get());
+  EXPECT_EQ(*fromFile.Get(), StatePicture(test::kOver));
+  EXPECT_EQ(SkinPicture::HeldCount(), before + 1);
+  fromFile.Release();
+  EXPECT_FALSE(fromFile.Held());
+  EXPECT_EQ(SkinPicture::HeldCount(), before);
+  ASSERT_TRUE(fromFile.Get());
+  EXPECT_EQ(*fromFile.Get(), StatePicture(test::kOver)) << "read again from its file";
+
+  // Changed, it is packed when let go: the file no longer counts, even when it is gone.
+  Bitmap changed = StatePicture(test::kOver);
+  changed.Fill({3, 4, 50, 60}, Rgb(7, 8, 9));
+  fromFile.Change()->Fill({3, 4, 50, 60}, Rgb(7, 8, 9));
+  fromFile.Release();
+  std::filesystem::remove(dir / "a.bmp");
+  ASSERT_TRUE(fromFile.Get());
+  EXPECT_EQ(*fromFile.Get(), changed);
+  // Unchanged since it was unpacked, it can go again at once.
+  fromFile.Release();
+  EXPECT_EQ(*fromFile.Get(), changed);
+
+  SkinPicture made(StatePicture(test::kDown, 33, 7));  // odd width: padded rows
+  const Bitmap* address = made.Get();
+  made.Release();
+  EXPECT_TRUE(address->Empty()) << "whoever points at it sees no pixels, not freed memory";
+  EXPECT_EQ(*made.Get(), StatePicture(test::kDown, 33, 7));
+  EXPECT_EQ(made.Get(), address);
+
+  SkinPicture missing(dir / "none.bmp");
+  EXPECT_FALSE(missing.Get());
+  EXPECT_FALSE(missing.Change());
+
+  SkinPicture moved = std::move(made);
+  EXPECT_EQ(SkinPicture::HeldCount(), before + 2);  // fromFile and moved
+}
+
+class SkinOutOfSightTest : public test::SkinFixture {
+ protected:
+  // Every kind of drawing a page does: captions, a checked toggle, a disabled and a hidden
+  // control, hover and press, a replaced picture and a slider.
+  static void DrawEverything(TSkin& s, const std::filesystem::path& folder, int round) {
+    s.SetCaption("A", round ? u"Second" : u"First");
+    s.MakeToggle({"A", "B"}, 0);
+    s.SetChecked(round ? "B" : "A", true);
+    s.SetEnabled("C", round == 0);
+    s.SetVisible("D", round != 0);
+    s.ReplaceButtonImages("E", folder, "e.bmp", "", "", "", false);
+    s.MakeSlider("S", 0, 10, 3 + round, false, false, false, {});
+    s.MousePass(15, 15, round == 1, true);
+  }
+};
+
+TEST_F(SkinOutOfSightTest, LetsPicturesGoAndDrawsExactlyAsASkinThatStayedInSight) {
+  Build({"A, 10,10,30,20", "B, 50,10,30,20", "C, 10,40,30,20", "D, 50,40,30,20",
+         "E, 90,10,20,20", "S, 10,62,100,10"});
+  TempDir::Write(dir / "e.bmp", Bmp24(test::Solid(20, 20, Rgb(1, 2, 3))));
+  auto twinHost = std::make_shared<test::FakeHost>();
+  auto twin = TSkin::Create(dir.path(), "skin_test.ini", {twinHost, &text, &pump, "Sans", 1}, {});
+  ASSERT_TRUE(twin);
+
+  for (int round = 0; round < 3; ++round) {
+    DrawEverything(*twin, dir.path(), round);
+    skin->SetSight(TSkin::Sight::kOutOfSight);
+    DrawEverything(*skin, dir.path(), round);  // drawn out of sight: pictures come back
+    pump.Advance(TSkin::kReleaseDelayMs);
+    twin->SetSight(TSkin::Sight::kCovered);
+    pump.Advance(TSkin::kCoveredDelayMs);
+    EXPECT_EQ(TSkin::HeldPictures(), 1) << "round " << round << ": the covered one's composite";
+    twin->SetSight(TSkin::Sight::kOutOfSight);
+    pump.Advance(TSkin::kReleaseDelayMs);
+    EXPECT_EQ(TSkin::HeldPictures(), 0) << "round " << round;
+    skin->SetSight(TSkin::Sight::kInSight);
+    twin->SetSight(TSkin::Sight::kInSight);
+    EXPECT_EQ(skin->Composite(), twin->Composite()) << "round " << round;
+    EXPECT_TRUE(host->shown && *host->shown == skin->Composite())
+        << "the host shows the composite taken back";
+  }
+  // In sight, nothing is let go.
+  pump.Advance(10 * TSkin::kReleaseDelayMs);
+  EXPECT_GT(TSkin::HeldPictures(), 0);
+}
+
+}  // namespace
+}  // namespace skin
