@@ -140,6 +140,8 @@ class TSkin {
   // The composite and "Normal", taken back first when they were let go.
   const Bitmap& Composite();
   const Bitmap& Normal();
+  // A state picture, decoded when first needed; nothing when the skin has none.
+  const Bitmap* State(StateIndex state);
   // Where the skin is: in sight; covered (a page behind the one shown, in a window on the
   // screen), when it lets go what it can take back quickly (its "Normal" and state pictures)
   // kCoveredDelayMs later, keeping the composite to show at once, so that pages switched back
@@ -171,7 +173,6 @@ class TSkin {
   TSkin(SkinData data, SkinServices services, ClickHandler onClick, int imageLeft, int imageTop);
 
   // Pictures.
-  const Bitmap* State(StateIndex state);
   Bitmap& Canvas();  // the composite, to draw into
   void ReleaseLater();
 

@@ -49,23 +49,24 @@ bool Differs(const skin::Bitmap& composite, const skin::Bitmap& picture, const s
 // What the skin holds but its picture does not show: a caption of which no pixel reached the
 // composite (the pictures carry no words), and a checked toggle that does not show its pressed
 // picture (something drawn later covered it).
-std::vector<std::string> DrawnFaults(const skin::TSkin& skin, const skin::TSkinButton& b,
+std::vector<std::string> DrawnFaults(skin::TSkin& skin, const skin::TSkinButton& b,
                                      const std::string& window, const std::string& language) {
   std::vector<std::string> faults;
   const skin::Bitmap& composite = skin.Composite();
-  const skin::SkinData& pictures = skin.Pictures();
   const bool plain = b.kind == skin::ButtonKind::kPushButton || b.kind == skin::ButtonKind::kToggle;
   if (!b.caption.empty() && plain) {
     const skin::Rect area = b.textArea.Intersect(b.skinRect);
-    bool bare = ShowsOnly(composite, pictures.normal, area);
-    for (const auto* other : {&pictures.over, &pictures.down, &pictures.disable})
-      bare = bare || (*other && ShowsOnly(composite, **other, area));
+    bool bare = ShowsOnly(composite, skin.Normal(), area);
+    for (skin::StateIndex state : {skin::kStateOver, skin::kStateDown, skin::kStateDisable}) {
+      const skin::Bitmap* other = skin.State(state);
+      bare = bare || (other && ShowsOnly(composite, *other, area));
+    }
     if (bare)
       faults.push_back(
           Fault(window, b.name, language, "\"" + utf16::ToUtf8(b.caption) + "\" not drawn"));
   }
   if (b.checked && b.caption.empty() && plain && !b.overlays && b.companionRect.Empty() &&
-      pictures.down && Differs(composite, *pictures.down, b.skinRect))
+      skin.State(skin::kStateDown) && Differs(composite, *skin.State(skin::kStateDown), b.skinRect))
     faults.push_back(Fault(window, b.name, language, "checked state not shown"));
   return faults;
 }
@@ -84,7 +85,7 @@ std::string KindWord(const std::string& tag) {
   }
 }
 
-std::vector<std::string> SkinFaults(const skin::TSkin& skin, const std::string& window,
+std::vector<std::string> SkinFaults(skin::TSkin& skin, const std::string& window,
                                     const std::string& language, const Exemptions& exemptions) {
   std::vector<std::string> faults;
   for (const auto& b : skin.Buttons()) {

@@ -24,7 +24,7 @@ using Exemptions = std::vector<std::pair<std::string, std::string>>;
 std::string KindWord(const std::string& tag);
 
 // Faults of one skin shown in `window`.
-std::vector<std::string> SkinFaults(const skin::TSkin& skin, const std::string& window,
+std::vector<std::string> SkinFaults(skin::TSkin& skin, const std::string& window,
                                     const std::string& language, const Exemptions& exemptions);
 // Faults of every skin shown in a top-level window and its children; a window that shows no
 // skin (its skin did not load) is a fault too.
