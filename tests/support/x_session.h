@@ -111,13 +111,16 @@ class XSession {
     return WaitFor([&] { return TopLevels().size() == count; }, timeoutMs);
   }
 
-  // A click of the primary button at a screen point.
-  void Click(int x, int y) {
+  // Mouse buttons as X numbers them.
+  static constexpr std::uint8_t kPrimary = 1, kSecondary = 3;
+
+  // A click of a button (the primary one unless told) at a screen point.
+  void Click(int x, int y, std::uint8_t button = kPrimary) {
     Fake(XCB_MOTION_NOTIFY, 0, x, y);
     Pause(80);
-    Fake(XCB_BUTTON_PRESS, 1, x, y);
+    Fake(XCB_BUTTON_PRESS, button, x, y);
     Pause(60);
-    Fake(XCB_BUTTON_RELEASE, 1, x, y);
+    Fake(XCB_BUTTON_RELEASE, button, x, y);
     Pause(60);
   }
   // Presses the primary button at one point, moves to the other in small steps as a hand does,
@@ -141,7 +144,8 @@ class XSession {
   }
 
   // X keysyms of the keys tests press besides printable characters.
-  static constexpr std::uint32_t kReturn = 0xff0d, kBackSpace = 0xff08, kEnd = 0xff57;
+  static constexpr std::uint32_t kReturn = 0xff0d, kBackSpace = 0xff08, kEnd = 0xff57,
+                                 kEscape = 0xff1b;
 
   // Presses and releases the key that gives `keysym` (printable ASCII is its own keysym), with
   // Shift held when the keyboard map has it on the shifted level. The key goes where the server

@@ -66,7 +66,6 @@ void TrayIcon::Hide() {
 }
 
 void TrayIcon::SetMenu(QMenu* menu) {
-  menu_ = menu;
   if (items_) {
     for (QAction* item : items_->actions()) items_->removeAction(item);
     delete items_;
@@ -95,8 +94,9 @@ void TrayIcon::SetPlugged(bool plugged) {
 
 void TrayIcon::SetEnabled(bool enabled) {
   enabled_ = enabled;
-  if (menu_) menu_->setEnabled(enabled);
-  // A panel that draws the menu itself reads the items, not the menu widget.
+  // The items are disabled, not the menu: a disabled menu opened by an XEmbed tray's right click
+  // takes no pointer grab and closes again as the button is released, and a panel that draws
+  // the menu itself reads the items anyway. Open, it shows its items greyed.
   if (items_) items_->setEnabled(enabled);
 }
 

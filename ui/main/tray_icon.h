@@ -44,7 +44,6 @@ class TrayIcon {
 
  private:
   std::unique_ptr<QSystemTrayIcon> tray_;
-  QPointer<QMenu> menu_;
   // The menu's items: disabled together in busy mode, each keeping its own state for after.
   // A child of the menu, so it goes with it.
   QPointer<QActionGroup> items_;
