@@ -46,6 +46,18 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/io.zentak.GamingIntegration.service
 install(FILES ${PROJECT_SOURCE_DIR}/tools/zentakctl/zentakctl.bash-completion
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zentakctl)
 
+# The polkit action that lets pkexec run the update's privileged helper (zentak-update install)
+# and nothing else. polkit reads actions only from the system's folder, so, as the udev rule, it
+# is installed only for the prefix /usr (the Debian package), naming the helper there.
+set(ZENTAK_UPDATE_HELPER /usr/bin/zentak-update)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/io.zentak.GamingIntegration.update.policy.in
+  ${CMAKE_BINARY_DIR}/packaging/io.zentak.GamingIntegration.update.policy @ONLY)
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    file(INSTALL \"${CMAKE_BINARY_DIR}/packaging/io.zentak.GamingIntegration.update.policy\"
+         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/polkit-1/actions\")
+  endif()")
+
 # The udev rule for the factory identifiers, written by the program's own HID tool. udev reads
 # rules only from the system's folders, so it is installed only under /usr or /usr/local.
 if(TARGET zentak-hid)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and makes the signed self-extracting installer:
+# Builds and makes the signed self-extracting installer and the Debian package:
 #   package.sh [--key PRIVATE_KEY.pem] [build folder] [output folder]
 # The key is an Ed25519 private key in PEM form, kept outside the repository (for example made
 # with `openssl genpkey -algorithm ed25519 -out key.pem`); without --key, ZENTAK_SIGNING_KEY names
@@ -20,4 +20,4 @@ mkdir -p "$out"
 cpack --config "$dir/CPackConfig.cmake" -B "$out"
 # CPack also leaves the installer under its generator's ".sh" name; the ".run" is the one.
 rm -f "$out"/*" Setup.sh"
-ls -l "$out"/*.run*
+ls -l "$out"/*.run* "$out"/*.deb
