@@ -58,7 +58,7 @@ bool WaitForExit(pid_t pid, int timeoutMs) {
 }
 
 TEST(Activation, AskingForTheNameStartsTheProgramHiddenAndQuitEndsIt) {
-  if (BinDir().empty()) GTEST_SKIP() << "no build";
+  if (BinDir().empty()) SKIP_OR_FAIL_UNDER_CI("no build");
   LinkSandbox sandbox;  // the started program's folders
   const fs::path services = sandbox.Root() / "services";
   // The installed file names the installed program; this one the build's, with the emulated

@@ -92,7 +92,7 @@ class Observer : public QObject {
 class ServiceProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (BinDir().empty() || !fs::exists(BinDir() / "zentakctl")) GTEST_SKIP() << "no build";
+    if (BinDir().empty() || !fs::exists(BinDir() / "zentakctl")) SKIP_OR_FAIL_UNDER_CI("no build");
     START_PRIVATE_BUS_OR_SKIP(bus);
     bus.MakeCurrent();
     // The build's resources, the sandbox's data; no update offers, which would open a window.

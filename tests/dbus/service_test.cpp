@@ -71,10 +71,7 @@ TEST_F(ServiceProgram, ChangesInTheWindowAndOnTheMouseAreSignalledToo) {
 
 TEST_F(ServiceProgram, ABoundProgramsWindowSwitchesTheCurrentProfileAndSignals) {
   PrivateXServer x;
-  if (x.Display().empty()) {
-    if (PrivateBus::Required()) FAIL() << "Xvfb cannot start";
-    GTEST_SKIP() << "Xvfb not available";
-  }
+  if (x.Display().empty()) SKIP_OR_FAIL_UNDER_CI("Xvfb cannot start");
   x.MakeCurrent();  // the program watches this server's windows
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   Observer observer(bus.Address(), "observer");

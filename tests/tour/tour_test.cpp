@@ -573,7 +573,7 @@ TEST(TourCheck, AnOverLongAndAnEmptyCaptionAreNamed) {
 // the main window let theirs go); shown again, each page's composite and the main window's are
 // exactly as before.
 TEST(TourHidden, HoldsNoSkinPictureAndShowsThePagesAsBefore) {
-  if (!fs::exists(BinDir() / "skins" / ms::kFile)) GTEST_SKIP() << "the build has no skin set";
+  if (!fs::exists(BinDir() / "skins" / ms::kFile)) SKIP_OR_FAIL_UNDER_CI("the build has no skin set");
   TourProgram program(BinDir());
   ASSERT_TRUE(program.Started());
   app::ProgramParts& parts = program.Parts();
