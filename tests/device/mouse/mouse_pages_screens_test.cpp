@@ -41,7 +41,7 @@ class MousePagesLook : public mouse_test::MousePagesTest {
       return i >= 0 && i < int(entries.size()) ? entries[std::size_t(i)] : std::u16string();
     });
   }
-  void Save(const skin::TSkin& skin, const std::string& name) {
+  void Save(skin::TSkin& skin, const std::string& name) {
     if (outDir.empty()) return;
     const skin::Bitmap& c = skin.Composite();
     QImage(c.Data(), c.Width(), c.Height(), c.Stride(), QImage::Format_BGR888)
