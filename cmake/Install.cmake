@@ -38,11 +38,14 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/io.zentak.GamingIntegration.metainfo
 # program hidden when a caller asks for its name, and zentakctl's bash completion.
 file(GLOB dbus_interfaces ${PROJECT_SOURCE_DIR}/data/dbus/*.xml)
 install(FILES ${dbus_interfaces} DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/interfaces)
-set(ZENTAK_SERVICE_EXEC ${CMAKE_INSTALL_FULL_BINDIR}/zentak)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/io.zentak.GamingIntegration.service.in
-  ${CMAKE_BINARY_DIR}/packaging/io.zentak.GamingIntegration.service @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/io.zentak.GamingIntegration.service
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services)
+# The service file names the program by its full path, so it is written when the prefix is known:
+# at install time (cmake --install --prefix, the packages' /usr), not when the build is configured.
+install(CODE "
+  set(ZENTAK_SERVICE_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zentak\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/linux/io.zentak.GamingIntegration.service.in\"
+    \"${CMAKE_BINARY_DIR}/packaging/installed/io.zentak.GamingIntegration.service\" @ONLY)
+  file(INSTALL \"${CMAKE_BINARY_DIR}/packaging/installed/io.zentak.GamingIntegration.service\"
+    DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services\")")
 install(FILES ${PROJECT_SOURCE_DIR}/tools/zentakctl/zentakctl.bash-completion
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zentakctl)
 

@@ -44,6 +44,8 @@ dpkg-deb -x "$deb" "$work/root"
 grep -q "<annotate key=\"org.freedesktop.policykit.exec.path\">/usr/bin/zentak-update<" \
   "$work/root/usr/share/polkit-1/actions/io.zentak.GamingIntegration.update.policy" ||
   fail "the polkit action does not name the helper"
+grep -qx "Exec=/usr/bin/zentak Hide" "$work/root/usr/share/dbus-1/services/io.zentak.GamingIntegration.service" ||
+  fail "the bus activation file does not start the packaged program"
 mkdir -p "$work/home" "$work/xdg-data" "$work/run"
 chmod 700 "$work/run"
 run() {
