@@ -39,13 +39,20 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/io.zentak.GamingIntegration.metainfo
 file(GLOB dbus_interfaces ${PROJECT_SOURCE_DIR}/data/dbus/*.xml)
 install(FILES ${dbus_interfaces} DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/interfaces)
 # The service file names the program by its full path, so it is written when the prefix is known:
-# at install time (cmake --install --prefix, the packages' /usr), not when the build is configured.
+# at install time (cmake --install --prefix, the Debian package's /usr). The self-extracting
+# installer is staged by CPack under its own folder and unpacked later into the default prefix,
+# so it names the configured one. Written straight to the destination, which the installing user
+# can write, unlike the build folder.
 install(CODE "
-  set(ZENTAK_SERVICE_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zentak\")
-  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/linux/io.zentak.GamingIntegration.service.in\"
-    \"${CMAKE_BINARY_DIR}/packaging/installed/io.zentak.GamingIntegration.service\" @ONLY)
-  file(INSTALL \"${CMAKE_BINARY_DIR}/packaging/installed/io.zentak.GamingIntegration.service\"
-    DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services\")")
+  set(exec \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zentak\")
+  if(CMAKE_INSTALL_PREFIX MATCHES \"/_CPack_Packages/\")
+    set(exec \"${CMAKE_INSTALL_FULL_BINDIR}/zentak\")
+  endif()
+  file(READ \"${PROJECT_SOURCE_DIR}/packaging/linux/io.zentak.GamingIntegration.service.in\" text)
+  string(REPLACE \"@ZENTAK_SERVICE_EXEC@\" \"\${exec}\" text \"\${text}\")
+  set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services\")
+  file(MAKE_DIRECTORY \"\${dir}\")
+  file(WRITE \"\${dir}/io.zentak.GamingIntegration.service\" \"\${text}\")")
 install(FILES ${PROJECT_SOURCE_DIR}/tools/zentakctl/zentakctl.bash-completion
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zentakctl)
 
