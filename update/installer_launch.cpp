@@ -26,20 +26,26 @@ std::vector<std::string> InstallerCommand(const std::filesystem::path& installer
   return {"pkexec", helper.string(), "install", installer.string(), manifest.string()};
 }
 
-int InstallerLaunch::Run(const std::vector<std::string>& command) {
-  if (command.empty()) return kFailed;
+pid_t SpawnWithoutInput(const std::vector<std::string>& command, bool searchPath) {
+  if (command.empty()) return -1;
   std::vector<char*> argv;
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
-
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   pid_t pid = -1;
-  // "/bin/sh" is absolute; "pkexec" is looked up on PATH.
-  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int error = searchPath
+                        ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ)
+                        : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return kFailed;
+  return error == 0 ? pid : -1;
+}
+
+int InstallerLaunch::Run(const std::vector<std::string>& command) {
+  // "/bin/sh" is absolute; "pkexec" is looked up on PATH.
+  const pid_t pid = SpawnWithoutInput(command, true);
+  if (pid < 0) return kFailed;
 
   int status = 0;
   for (;;) {

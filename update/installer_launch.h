@@ -4,6 +4,8 @@
 // that it never waits for an answer. When the user cannot write the prefix, pkexec runs the
 // privileged helper instead, which checks the installer again with the key built into it before
 // it runs it as root. The wait runs in 100 ms steps through the pump.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +23,10 @@ std::vector<std::string> InstallerCommand(const std::filesystem::path& installer
                                           const std::filesystem::path& manifest,
                                           const std::filesystem::path& prefix,
                                           const std::filesystem::path& helper);
+
+// Starts `command` with standard input on /dev/null; PATH is searched only when asked (the
+// privileged helper names every program by its full path). The child's pid, or -1.
+pid_t SpawnWithoutInput(const std::vector<std::string>& command, bool searchPath);
 
 class InstallerLaunch {
  public:
