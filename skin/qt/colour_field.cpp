@@ -13,10 +13,15 @@ constexpr int kArrow = 5;  // width of the track bar's arrows
 
 QColor ToQColor(Colour c) { return QColor(Red(c), Green(c), Blue(c)); }
 
+void Veil(QPainter& painter, const QWidget& widget) {
+  painter.fillRect(widget.rect(), QColor(0x1F, 0x22, 0x28, 200));
+}
+
 }  // namespace
 
 ColourField::ColourField(QWidget* parent)
     : QWidget(parent), trackBar_(new ColourTrackBar(parent, this)) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(Qt::CrossCursor);
 }
 
@@ -24,10 +29,10 @@ void ColourField::SetColour(Colour colour) {
   const QColor c = ToQColor(colour).toHsv();
   // Grey has no hue of its own: keep the one the field shows.
   if (c.hsvHue() >= 0) hue_ = c.hsvHue();
-  saturation_ = c.hsvSaturation();
+  if (c.value() > 0) saturation_ = c.hsvSaturation();
   value_ = c.value();
   update();
-  trackBar_->update();
+  if (trackBar_) trackBar_->update();
 }
 
 Colour ColourField::CurrentColour() const {
@@ -42,13 +47,13 @@ void ColourField::PickAt(int x, int y) {
   hue_ = (w - x) * 360 / w % 360;  // reversed: hues run backwards from red at both ends
   saturation_ = (h - y) * 255 / h;          // reversed: full saturation at the top
   update();
-  trackBar_->update();
+  if (trackBar_) trackBar_->update();
   Report();
 }
 
 void ColourField::PickValue(int value) {
   value_ = std::clamp(value, 0, 255);
-  trackBar_->update();
+  if (trackBar_) trackBar_->update();
   Report();
 }
 
@@ -70,6 +75,7 @@ void ColourField::paintEvent(QPaintEvent*) {
                                                      (h - std::min(y, h)) * 255 / h, 255));
   }
   painter.drawImage(0, 0, field_);
+  if (!isEnabled()) return Veil(painter, *this);
   const int cx = w - hue_ * w / 360, cy = h - saturation_ * h / 255;
   painter.setPen(Qt::white);
   painter.drawLine(cx - 6, cy, cx - 2, cy);
@@ -79,6 +85,7 @@ void ColourField::paintEvent(QPaintEvent*) {
 }
 
 void ColourField::mousePressEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
   const QPoint p = event->position().toPoint();
   PickAt(p.x(), p.y());
 }
@@ -88,11 +95,14 @@ void ColourField::mouseMoveEvent(QMouseEvent* event) {
 }
 
 ColourTrackBar::ColourTrackBar(QWidget* parent, ColourField* field)
-    : QWidget(parent), field_(field) {}
+    : QWidget(parent), field_(field) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void ColourTrackBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
+  if (!field_) return;
   const bool vertical = Vertical();
   const int length = std::max(1, (vertical ? height() : width()) - 1);
   const int thickness = (vertical ? width() : height()) - 2 * kArrow;
@@ -104,6 +114,7 @@ void ColourTrackBar::paintEvent(QPaintEvent*) {
     else
       painter.drawLine(i, kArrow, i, kArrow + thickness - 1);
   }
+  if (!isEnabled()) return Veil(painter, *this);
   const int at = (255 - field_->Value()) * length / 255;
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::white);
@@ -123,13 +134,16 @@ void ColourTrackBar::paintEvent(QPaintEvent*) {
 }
 
 void ColourTrackBar::PickAt(QPoint p) {
+  if (!field_) return;
   const bool vertical = Vertical();
   const int length = std::max(1, (vertical ? height() : width()) - 1);
   const int at = std::clamp(vertical ? p.y() : p.x(), 0, length);
   field_->PickValue(255 - at * 255 / length);
 }
 
-void ColourTrackBar::mousePressEvent(QMouseEvent* event) { PickAt(event->position().toPoint()); }
+void ColourTrackBar::mousePressEvent(QMouseEvent* event) {
+  if (event->buttons() & Qt::LeftButton) PickAt(event->position().toPoint());
+}
 
 void ColourTrackBar::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() & Qt::LeftButton) PickAt(event->position().toPoint());

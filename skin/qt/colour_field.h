@@ -1,9 +1,12 @@
 #pragma once
 // A two-dimensional colour field and its companion track bar, the native colour pickers that
-// skins host on their colour elements. The field chooses hue (across) and saturation (down), the
-// track bar the brightness; both axes of the field run reversed, so full hue and full saturation
-// sit at the top left. Only moves made by the user are reported; SetColour moves both silently.
+// the colour window and the lighting pages place on their colour elements. The field chooses hue
+// (across) and saturation (down), the track bar the brightness; both axes of the field run
+// reversed, so full hue and full saturation sit at the top left and white along the bottom.
+// Only moves made by the user are reported; SetColour moves both silently. Disabled, each lies
+// under a veil without its markers: its colours stay recognisable, but it no longer looks usable.
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -24,7 +27,8 @@ class ColourField : public QWidget {
   ColourTrackBar* TrackBar() const { return trackBar_; }
   void SetChangeHandler(ChangeHandler handler) { changed_ = std::move(handler); }
 
-  // Moves the cross-hair and the track bar to `colour` without reporting it.
+  // Moves the cross-hair and the track bar to `colour` without reporting it. Greys keep the hue
+  // shown, black also the saturation: they have none of their own.
   void SetColour(Colour colour);
   Colour CurrentColour() const;
   // Hue 0-359, saturation and value 0-255 of the current position.
@@ -32,7 +36,7 @@ class ColourField : public QWidget {
   int Saturation() const { return saturation_; }
   int Value() const { return value_; }
 
-  // What a press or drag at (x, y) in the field, or at `position` of the track bar, does.
+  // What a press or drag at (x, y) in the field, or at `value` of the track bar, does.
   void PickAt(int x, int y);
   void PickValue(int value);
 
@@ -45,17 +49,20 @@ class ColourField : public QWidget {
  private:
   void Report();
   int hue_ = 0, saturation_ = 255, value_ = 255;
-  ColourTrackBar* trackBar_;
+  QPointer<ColourTrackBar> trackBar_;
   ChangeHandler changed_;
   QImage field_;  // the field's colours at full brightness, drawn once per size
 };
 
+// Bright at the top (or left, when wider than tall), black at the other end.
 class ColourTrackBar : public QWidget {
   Q_OBJECT
  public:
   ColourTrackBar(QWidget* parent, ColourField* field);
   ~ColourTrackBar() override = default;
   bool Vertical() const { return height() > width(); }
+  // What a press or drag at `p` does.
+  void PickAt(QPoint p);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -63,8 +70,7 @@ class ColourTrackBar : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  void PickAt(QPoint p);
-  ColourField* field_;
+  QPointer<ColourField> field_;
 };
 
 }  // namespace skin

@@ -1,5 +1,6 @@
 // The Qt side of the skins: caption text painted on the bitmap rows, the view that shows a skin
-// and feeds it mouse events, the window shape, and native controls embedded over skin controls.
+// and feeds it mouse events, the window shape, native controls embedded over skin controls, and
+// the colour field with its track bar.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include "platform/sim_pump.h"
+#include "skin/qt/colour_field.h"
 #include "skin/qt/embed_control.h"
 #include "skin/qt/qt_text_renderer.h"
 #include "skin/qt/skin_view.h"
@@ -198,6 +200,60 @@ TEST_F(SkinQtTest, EmbeddedControlTakesTheTextAreaAndDisablesTheSkinControl) {
   EXPECT_FALSE(EmbedControl(&owner, skin.get(), "Missing", other, true));
   EXPECT_TRUE(other->isHidden());
   EXPECT_FALSE(EmbedControl(&owner, nullptr, "Edit", other, true));
+}
+
+// The one colour picker of the colour window and the lighting pages: what the user sees under
+// the pointer is what a click there picks, with full colour at the top left and white along the
+// bottom of the field, full brightness at the top of the track bar.
+TEST_F(SkinQtTest, ColourFieldPicksWhatItShowsUnderThePointer) {
+  QWidget owner;
+  auto* field = new ColourField(&owner);
+  field->setGeometry(0, 0, 121, 81);
+  field->TrackBar()->setGeometry(130, 0, 21, 81);
+  std::vector<Colour> reported;
+  field->SetChangeHandler([&](Colour c) { reported.push_back(c); });
+  owner.resize(160, 90);
+  owner.show();
+  const QImage shown = field->grab().toImage();
+  struct Case {
+    QPoint at;
+    Colour picked;
+  };
+  const Case cases[] = {
+      {{0, 0}, Rgb(255, 0, 0)},        // top left: hue 0, full saturation
+      {{120, 0}, Rgb(255, 0, 0)},      // the hue circle closes at the right
+      {{60, 0}, Rgb(0, 255, 255)},     // half way: hue 180, cyan
+      {{60, 80}, Rgb(255, 255, 255)},  // no saturation along the bottom
+  };
+  for (const Case& c : cases) {
+    field->PickAt(c.at.x(), c.at.y());
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), c.picked) << c.at.x() << "," << c.at.y();
+    const QColor pixel = shown.pixelColor(c.at);
+    EXPECT_EQ(Rgb(pixel.red(), pixel.green(), pixel.blue()), c.picked)
+        << "shown at " << c.at.x() << "," << c.at.y();
+  }
+  // The track bar: full brightness at the top, black at the bottom, in the field's colour.
+  field->PickAt(0, 0);
+  field->TrackBar()->PickAt(QPoint(10, 80));
+  EXPECT_EQ(reported.back(), Rgb(0, 0, 0));
+  field->TrackBar()->PickAt(QPoint(10, 0));
+  EXPECT_EQ(reported.back(), Rgb(255, 0, 0));
+
+  // Setting a colour reports nothing; black keeps the hue and saturation shown.
+  const std::size_t before = reported.size();
+  field->SetColour(Rgb(0, 0, 0));
+  EXPECT_EQ(reported.size(), before);
+  EXPECT_EQ(field->Hue(), 0);
+  EXPECT_EQ(field->Saturation(), 255);
+  EXPECT_EQ(field->Value(), 0);
+
+  // Disabled, both lie under a veil.
+  const QImage enabledBar = field->TrackBar()->grab().toImage();
+  field->setEnabled(false);
+  field->TrackBar()->setEnabled(false);
+  EXPECT_NE(field->grab().toImage(), shown);
+  EXPECT_NE(field->TrackBar()->grab().toImage(), enabledBar);
 }
 
 }  // namespace

@@ -838,8 +838,8 @@ void TForm1::HideNativeControls() {
     // window) keeps its edits while a device comes or goes.
     if (w->window() != this) continue;
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w) ||
-        qobject_cast<QAbstractSpinBox*>(w) || dynamic_cast<ColourField*>(w) ||
-        dynamic_cast<ColourSlider*>(w))
+        qobject_cast<QAbstractSpinBox*>(w) || dynamic_cast<skin::ColourField*>(w) ||
+        dynamic_cast<skin::ColourTrackBar*>(w))
       w->hide();
   }
 }

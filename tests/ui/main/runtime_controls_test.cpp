@@ -101,16 +101,16 @@ TEST_F(RuntimeControlsTest, ColourGroupClampsItsEditsAndReportsPickedColours) {
   group->SetColour(skin::Rgb(0, 0, 255));
   EXPECT_TRUE(picked.empty());
   EXPECT_EQ(group->Colour(), skin::Rgb(0, 0, 255));
-  qt.Slider()->PickAt(qt.Slider()->YOf(255));
+  qt.Slider()->PickAt(QPoint(10, 0));  // the top is full brightness
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0], skin::Rgb(0, 0, 255));
-  qt.Slider()->PickAt(qt.Slider()->height() - 1);  // the bottom is black
+  qt.Slider()->PickAt(QPoint(10, 79));  // the bottom is black
   EXPECT_EQ(picked.back(), skin::Rgb(0, 0, 0));
-  // Hue runs the other way round: red is at the right end, full colour at the bottom.
-  qt.Slider()->PickAt(0);
-  qt.Field()->PickAt(QPoint(119, 79));
+  // The colour window's field: red and full colour at the top left, white along the bottom.
+  qt.Slider()->PickAt(QPoint(10, 0));
+  qt.Field()->PickAt(0, 0);
   EXPECT_EQ(picked.back(), skin::Rgb(255, 0, 0));
-  qt.Field()->PickAt(QPoint(60, 0));  // no saturation at the top: white
+  qt.Field()->PickAt(60, 79);
   EXPECT_EQ(picked.back(), skin::Rgb(255, 255, 255));
 }
 

@@ -206,7 +206,7 @@ TEST_F(SyncPageTest, ApplyWritesTheFileAndMakesTheLightingTheDevicesOwn) {
 TEST_F(SyncPageTest, DraggingInTheColourFieldPreviewsOncePerPauseNotPerMove) {
   Start(true, true);
   OpenSyncPage();
-  ColourField* field = Panel().Field();
+  skin::ColourField* field = Panel().Field();
   ASSERT_TRUE(field->isVisible());
   ASSERT_EQ(page.PreviewTimer()->Interval(), SyncPage::kPreviewPauseMs);
 
