@@ -116,7 +116,7 @@ void Application::ContactRunningInstance() {
     std::unique_ptr<RunningProcess> running;
     const InstanceRequest request =
         words_.destroyDelete ? InstanceRequest::CloseAndDelete : InstanceRequest::Close;
-    if (SendInstanceRequest(socket, request, &running) &&
+    if (DeliverInstanceRequest(pump_, socket, request, &running, kRequestTakenWaitMs) &&
         KivWindow_IsProcessExist(pump_, running.get(), kDestroyWaitMs))
       running->Terminate();
     return;
@@ -150,7 +150,9 @@ void Application::LateStartup() {
 
 void Application::HandleInstanceRequest(InstanceRequest request) {
   if (pump_.Terminating()) return;
-  if (!startupDone_) {
+  // Showing needs the finished window and waits for it; closing ends start-up where it stands, as
+  // a termination signal does, so "Destroy" is not held up by the rest of it.
+  if (!startupDone_ && request == InstanceRequest::Show) {
     pendingRequests_.push_back(request);
     return;
   }

@@ -35,6 +35,9 @@ class Application {
   // plain second start lingers after asking it to show its window.
   static constexpr platform::Tick kDestroyWaitMs = 5000;
   static constexpr platform::Tick kShowRequestLingerMs = 200;
+  // How long "Destroy" gives an instance that is still starting up to read its request; the
+  // wait for its end starts once it has.
+  static constexpr platform::Tick kRequestTakenWaitMs = 10000;
 
   Application(platform::Pump& pump, platform::HidController& hid, device::MainWindowPort& port,
               StartupWindow& window, std::vector<DeviceFactory> factories, CommandLine words,

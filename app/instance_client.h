@@ -5,6 +5,7 @@
 
 #include "app/instance_message.h"
 #include "app/running_process.h"
+#include "platform/pump.h"
 
 namespace app {
 
@@ -13,5 +14,13 @@ namespace app {
 // instance's process (taken before the message is sent, while it surely runs).
 bool SendInstanceRequest(const std::filesystem::path& socketPath, InstanceRequest request,
                          std::unique_ptr<RunningProcess>* receiver = nullptr);
+
+// As SendInstanceRequest, then waits in the event loop until the instance has read the request
+// (it closes the connection once the whole message is in), at most `takenWithinMs`. An instance
+// still busy starting up reads its socket late; what the caller waits for next (the instance's
+// end) then counts from the moment the request was taken, not from when it was queued.
+bool DeliverInstanceRequest(platform::Pump& pump, const std::filesystem::path& socketPath,
+                            InstanceRequest request, std::unique_ptr<RunningProcess>* receiver,
+                            platform::Tick takenWithinMs);
 
 }  // namespace app

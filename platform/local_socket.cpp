@@ -98,6 +98,10 @@ void LocalStream::Close() {
   }
 }
 
+void LocalStream::FinishSending() {
+  if (fd_ >= 0) ::shutdown(fd_, SHUT_WR);
+}
+
 bool LocalStream::Send(std::span<const std::uint8_t> data) {
   std::size_t done = 0;
   while (done < data.size()) {

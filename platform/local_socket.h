@@ -47,6 +47,9 @@ class LocalStream {
   // Blocks until bytes or the end of the stream can be read, or `timeoutMs` passes. For a
   // process without an event loop (a command-line word that waits for a peer).
   bool WaitReadable(int timeoutMs);
+  // Ends this side's sending, so the peer reads the end of the stream, while its answer or its
+  // own close can still be read.
+  void FinishSending();
   void Close();
 
  private:

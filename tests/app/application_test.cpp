@@ -168,6 +168,23 @@ TEST_F(ApplicationTest, ClosingWithoutExitOnlyHidesAndRequestsWaitForStartUp) {
   EXPECT_EQ(window.calls.back(), "ShowMainWindow true false");
 }
 
+// "Destroy" waits only a few seconds for the instance to end: a close that arrives while the
+// instance is still starting ends start-up where it stands instead of waiting for the rest.
+TEST_F(ApplicationTest, ACloseDuringStartUpEndsTheProgramAtOnce) {
+  auto program = Make({});
+  ASSERT_TRUE(program->Construct());
+  program->HandleInstanceRequest(InstanceRequest::Close);
+  EXPECT_TRUE(program->CloseRequested());
+  EXPECT_TRUE(pump.Terminating());
+  window.calls.clear();
+  program->LateStartup();
+  EXPECT_FALSE(window.Called("GiveTrayMenu"));
+  EXPECT_FALSE(program->Devices().DeviceHandlingEnabled());
+  program->FormDestroy();
+  EXPECT_TRUE(window.Called("stopDriverLink"));
+  EXPECT_TRUE(std::filesystem::exists(Data("config/lightSyncData.bin")));  // nothing deleted
+}
+
 TEST_F(ApplicationTest, CloseAndDeleteTearsDownInOrderAndDeletesTheDataFiles) {
   TempDir::Write(Data("config/macro.kiv"), "x");
   TempDir::Write(Data("config/macro.kiv.damaged"), "x");

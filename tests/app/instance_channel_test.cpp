@@ -64,6 +64,31 @@ TEST_F(InstanceChannelTest, RequestsArriveAndTheReceiverIsThisProcess) {
   EXPECT_EQ(received, (std::vector{InstanceRequest::CloseAndDelete, InstanceRequest::Show}));
 }
 
+// "Destroy" counts its wait for the instance's end from the moment the instance read the request:
+// delivery returns once the request is handled, and gives up on a listener that never reads.
+TEST_F(InstanceChannelTest, DeliveryWaitsUntilTheInstanceHasTakenTheRequest) {
+  std::unique_ptr<RunningProcess> receiver;
+  ASSERT_TRUE(DeliverInstanceRequest(pump, socket, InstanceRequest::Close, &receiver, 5000));
+  EXPECT_EQ(received, std::vector{InstanceRequest::Close});
+  ASSERT_TRUE(receiver);
+  EXPECT_EQ(receiver->Pid(), ::getpid());
+
+  // A listener that is alive but never reads (an instance hung while starting): the request is
+  // queued, and delivery ends at its deadline, still reporting the receiver.
+  server.Close();
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, socket.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(fd, 4), 0);
+  receiver.reset();
+  EXPECT_TRUE(DeliverInstanceRequest(pump, socket, InstanceRequest::Close, &receiver, 300));
+  EXPECT_TRUE(receiver);
+  EXPECT_EQ(received.size(), 1u);
+  ::close(fd);
+}
+
 TEST_F(InstanceChannelTest, ForgedPartialAndOversizedMessagesAreIgnored) {
   InstanceMessage forged = EncodeInstanceMessage(kCloseMessage, kCloseCode, kInstanceTag ^ 1);
   InstanceMessage valid = EncodeInstanceRequest(InstanceRequest::Close);
