@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <cstdio>
 #include <limits>
 
@@ -13,6 +12,8 @@
 #include "skin/qt/colour_field.h"
 #include "skin/qt/embed_control.h"
 #include "skin/qt/skin_view.h"
+#include "ui/controls/colour_panel.h"
+#include "ui/controls/runtime_timer.h"
 
 namespace profile {
 
@@ -23,10 +24,6 @@ namespace choice = skin_names::color_choice;
 namespace colour = skin_names::colour;
 namespace popup = skin_names::popup;
 
-constexpr const char* kChannels[3] = {colour::kRed, colour::kGreen, colour::kBlue};
-constexpr const char* kChannelCaptions[3] = {colour::kRedCaption, colour::kGreenCaption,
-                                             colour::kBlueCaption};
-constexpr const char* kChannelEdits[3] = {colour::kRedEdit, colour::kGreenEdit, colour::kBlueEdit};
 // Effect elements of pop-ups that edit more than a colour; this window keeps them disabled.
 constexpr const char* kEffectControls[] = {
     skin_names::light::kSpeedTrackBar,   skin_names::light::kBrightTrackBar,
@@ -42,12 +39,7 @@ constexpr int kCancelText = 82;   // "CANCEL"
 constexpr int kPreviewDelayMs = 100;
 constexpr skin::Colour kTitleRed = 0x0000FF;
 
-int Channel(std::uint32_t colour, int channel) { return int(colour >> (8 * channel) & 0xFF); }
-
-std::uint32_t WithChannel(std::uint32_t colour, int channel, int value) {
-  const int shift = 8 * channel;
-  return (colour & ~(0xFFu << shift)) | std::uint32_t(value & 0xFF) << shift;
-}
+using device::ChannelOf;
 
 bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) {
   for (const char* n : names)
@@ -58,13 +50,29 @@ bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) 
 }  // namespace
 
 ColourWindow::ColourWindow(QWidget* owner, platform::Pump& pump, std::filesystem::path skinFolder)
-    : owner_(owner), pump_(pump), skinFolder_(std::move(skinFolder)) {
+    : owner_(owner),
+      pump_(pump),
+      skinFolder_(std::move(skinFolder)),
+      pause_(std::make_unique<ui::QtRuntimeTimer>(
+          kPreviewDelayMs, [this](device::RuntimeTimer&) { channels_.OnPause(); }, nullptr)),
+      channels_({.colour = [this] { return Current(); },
+                 .store = [this](std::uint32_t c) { state_.customColour = c; },
+                 .refresh = [this](bool moveField) { Refresh(moveField); },
+                 .preview = [this] { Preview(); }},
+                device::ColourChannels::ValueCaptions::kWrite) {
   ctrlHeld_ = [] { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; };
 }
 
 ColourWindow::~ColourWindow() { ReleaseRun(); }
 
-QLineEdit* ColourWindow::ChannelEdit(int channel) const { return edits_[channel]; }
+QLineEdit* ColourWindow::ChannelEdit(int channel) const {
+  return panel_ ? static_cast<ui::QtRuntimeEdit&>(
+                      panel_->Edit(device::ColourPanelGroup::Channel(channel)))
+                      .Widget()
+                : nullptr;
+}
+
+skin::ColourField* ColourWindow::Field() const { return panel_ ? panel_->Field() : nullptr; }
 
 int ColourWindow::Run(device::TClassDevice* device, const std::string& skinFile,
                       const std::filesystem::path& colourFile, device::ColourRecord& record) {
@@ -136,42 +144,21 @@ void ColourWindow::SetUpSkin() {
     s.MakeSwatch(name, false);
     s.SetSwatchColor(name, device::StandardColour(i), false);
   }
-  for (int channel = 0; channel < 3; ++channel)
-    s.MakeSlider(kChannels[channel], 0, 255, 0, false, true, false, {});
+  device::ColourChannels::MakeSliders(s);
   for (int slot = 0; slot < kUserColourSlots; ++slot) s.MakeSwatch(UserColourName(slot), false);
   s.MakeSwatch(choice::kCurrentColor, false);
   s.SetEnabled(choice::kCurrentColor, false);
   s.SetEnabled(choice::kRgbEdit, false);
   for (const char* effect : kEffectControls) s.SetEnabled(effect, false);
 
-  auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")),
-                                                 window_);
-  for (int channel = 0; channel < 3; ++channel) {
-    auto* edit = new QLineEdit(window_);
-    edit->setAlignment(Qt::AlignCenter);
-    edit->setMaxLength(3);
-    edit->setValidator(digits);
-    edit->setFrame(false);
-    edit->setContextMenuPolicy(Qt::NoContextMenu);
-    QObject::connect(edit, &QLineEdit::textChanged, [this, channel] { OnEditChanged(channel); });
-    skin::EmbedControl(window_, skin_.get(), kChannelEdits[channel], edit, false);
-    edits_[channel] = edit;
-  }
-  field_ = new skin::ColourField(window_);
-  field_->SetChangeHandler([this](skin::Colour c) { OnFieldChanged(c); });
-  auto placeOn = [&](const char* name, QWidget* w) {
-    if (skin::TSkinButton* b = s.FindButton(name)) {
-      const skin::Rect r = b->skinRect;
-      w->setGeometry(r.left, r.top, r.Width(), r.Height());
-      s.SetEnabled(name, false);
-      w->show();
-      w->raise();
-    } else {
-      w->hide();
-    }
-  };
-  placeOn(colour::kColorSelect, field_);
-  placeOn(colour::kColorSelectBar, field_->TrackBar());
+  panel_ = std::make_unique<ui::QtColourPanelGroup>(
+      window_, window_, [this](device::ColourPanelGroup&, skin::Colour c) { channels_.OnField(c); },
+      [this](device::ColourPanelGroup&, device::ColourPanelGroup::Channel channel) {
+        channels_.OnEdit(channel);
+      },
+      nullptr);
+  channels_.Bind(skin_.get(), panel_.get(), pause_.get());
+  channels_.Embed();
 }
 
 void ColourWindow::OnClick(skin::TSkin&, skin::TSkinButton& button) {
@@ -194,41 +181,10 @@ void ColourWindow::OnClick(skin::TSkin&, skin::TSkinButton& button) {
       Preview();
       return;
     }
-  for (int channel = 0; channel < 3; ++channel)
-    if (name == kChannels[channel]) return SetChannel(channel, button.sliderPosition);
+  if (channels_.OnClick(button)) return;
   for (int slot = 0; slot < kUserColourSlots; ++slot)
     if (name == UserColourName(slot)) return OnUserColour(slot);
   if (name == choice::kAppendToUser) OnAppend();
-}
-
-void ColourWindow::SetChannel(int channel, int value) {
-  // Channels edit the custom colour; it starts from the colour shown.
-  state_.customColour = WithChannel(Current(), channel, std::clamp(value, 0, 255));
-  Refresh(true);
-  Preview();
-}
-
-void ColourWindow::OnEditChanged(int channel) {
-  if (filling_ || !edits_[channel]) return;
-  bool isNumber = false;
-  int value = edits_[channel]->text().toInt(&isNumber);
-  value = isNumber ? std::clamp(value, 0, 255) : 0;
-  if (state_.mode != device::ColourRecord::kCustomMode || SpecialChosen()) return;
-  skin_->SetSliderPosition(kChannels[channel], value);
-  SetChannel(channel, value);
-}
-
-void ColourWindow::OnFieldChanged(skin::Colour colour) {
-  if (state_.mode != device::ColourRecord::kCustomMode || SpecialChosen()) return;
-  if ((colour & 0xFFFFFF) == Current()) return;
-  state_.customColour = colour & 0xFFFFFF;
-  Refresh(false);
-  // Dragging previews only once the pointer rests.
-  if (previewTimer_) pump_.StopTimer(previewTimer_);
-  previewTimer_ = pump_.StartTimer(kPreviewDelayMs, [this] {
-    previewTimer_ = 0;
-    Preview();
-  }, false);
 }
 
 void ColourWindow::OnUserColour(int slot) {
@@ -287,21 +243,10 @@ void ColourWindow::Refresh(bool moveField) {
   const std::uint32_t colour = Current();
   const bool special = SpecialChosen();
   const bool custom = state_.mode == device::ColourRecord::kCustomMode;
-  filling_ = true;
-  for (int channel = 0; channel < 3; ++channel) {
-    const int value = Channel(colour, channel);
-    s.SetSliderPosition(kChannels[channel], value);
-    s.SetCaption(kChannelCaptions[channel], utf16::FromUtf8(std::to_string(value)));
-    if (edits_[channel]) {
-      edits_[channel]->setText(QString::number(value));
-      edits_[channel]->setEnabled(custom && !special);
-    }
-    s.SetEnabled({kChannels[channel], kChannelCaptions[channel]}, custom && !special);
-  }
-  filling_ = false;
+  channels_.Show(colour, custom && !special, moveField);
   char rgb[8];
   std::snprintf(rgb, sizeof rgb, "%06X",
-                unsigned(Channel(colour, 0) << 16 | Channel(colour, 1) << 8 | Channel(colour, 2)));
+                unsigned(ChannelOf(colour, 0) << 16 | ChannelOf(colour, 1) << 8 | ChannelOf(colour, 2)));
   s.SetCaption(choice::kRgbEdit, std::u16string(rgb, rgb + 6));
   s.SetSwatchColor(choice::kCurrentColor, colour, false);
   s.SetSwatchRainbow(choice::kCurrentColor, special);
@@ -310,12 +255,7 @@ void ColourWindow::Refresh(bool moveField) {
     s.SetSwatchColor(name, colours_.Shown(slot), false);
     s.SetSwatchRainbow(name, state_.specialSlot && slot == kUserColourSlots - 1);
   }
-  if (field_) {
-    field_->setEnabled(custom && !special);
-    field_->TrackBar()->setEnabled(custom && !special);
-  }
   if (moveField) {
-    if (field_) field_->SetColour(colour);
     s.SetChecked(custom ? choice::kCustomColor : choice::kStandardColor, true);
     s.SetChecked(custom ? choice::kStandardColor : choice::kCustomColor, false);
     for (int i = 0; i < device::kStandardColourCount; ++i) {
@@ -337,19 +277,18 @@ void ColourWindow::Close(bool ok) {
 }
 
 void ColourWindow::ReleaseRun() {
-  if (previewTimer_) pump_.StopTimer(previewTimer_);
-  previewTimer_ = 0;
+  channels_.CancelPause();
+  channels_.Bind(nullptr, nullptr, pause_.get());
+  panel_.reset();
   skin_.reset();
   if (window_) {
     const bool wasActive = window_->isActiveWindow();
     window_->hide();
-    delete window_;  // also its edits and the colour field
+    delete window_;
     // The owner takes the keyboard and clicks back, as after any modal pop-up.
     if (wasActive && owner_) skin::GiveActivationBack(owner_->window());
   }
   window_ = nullptr;
-  field_ = nullptr;
-  for (QLineEdit*& e : edits_) e = nullptr;
   device_ = nullptr;
   pressedSlot_ = -1;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "device/colour_channels.h"
 #include "device/colour_record.h"
 #include "platform/pump.h"
 #include "profile/user_colours.h"
@@ -24,6 +25,10 @@ class TClassDevice;
 }
 namespace skin {
 class ColourField;
+}
+namespace ui {
+class QtColourPanelGroup;
+class QtRuntimeTimer;
 }
 
 namespace profile {
@@ -52,7 +57,7 @@ class ColourWindow {
   const device::ColourRecord& State() const { return state_; }
   const UserColours& Colours() const { return colours_; }
   QLineEdit* ChannelEdit(int channel) const;
-  skin::ColourField* Field() const { return field_; }
+  skin::ColourField* Field() const;
   // Ends the run as OK or cancel.
   void Close(bool ok);
   // Called once the window shows, inside the modal loop (tests drive the window from here).
@@ -65,9 +70,6 @@ class ColourWindow {
   void OnClick(skin::TSkin& skin, skin::TSkinButton& button);
   void OnUserColour(int slot);
   void OnAppend();
-  void SetChannel(int channel, int value);
-  void OnEditChanged(int channel);
-  void OnFieldChanged(skin::Colour colour);
   void Refresh(bool moveField);
   void Preview();
   void PressUserColour(int slot);
@@ -82,15 +84,17 @@ class ColourWindow {
 
   QWidget* window_ = nullptr;
   std::unique_ptr<skin::TSkin> skin_;
-  QLineEdit* edits_[3] = {};
-  skin::ColourField* field_ = nullptr;
-  platform::Pump::TimerId previewTimer_ = 0;
+  // The channel edits, the colour field and its track bar, during a run.
+  std::unique_ptr<ui::QtColourPanelGroup> panel_;
+  // Field moves are previewed once the pointer rests this long.
+  std::unique_ptr<ui::QtRuntimeTimer> pause_;
+  // The sliders, edits and field edit the custom colour.
+  device::ColourChannels channels_;
 
   device::TClassDevice* device_ = nullptr;
   device::ColourRecord state_{};
   UserColours colours_;
   int pressedSlot_ = -1;
-  bool filling_ = false;  // the edits are being filled: their change events are not the user's
   int result_ = 0;        // 0 while running
   std::function<void()> shown_;
   std::function<bool()> ctrlHeld_;

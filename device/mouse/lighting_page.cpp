@@ -18,8 +18,6 @@ constexpr const char* kEffects[5] = {names::kLightEffectOff, names::kLightEffect
                                      names::kLightEffectPulse};
 // Names of effects 0-4: "OFF", "FULL LIGHTENED", "BREATHING CYCLE", "BLINK", "FLUID".
 constexpr int kEffectTexts[5] = {116, 101, 102, 105, 103};
-constexpr const char* kChannels[3] = {colour::kRed, colour::kGreen, colour::kBlue};
-constexpr const char* kChannelEdits[3] = {colour::kRedEdit, colour::kGreenEdit, colour::kBlueEdit};
 constexpr int kEffectGroup = 0, kModeGroup = 1;
 constexpr int kUserColours = 9, kLeds = 5;
 constexpr Rgb kDefaultLed{255, 0, 0};
@@ -44,9 +42,14 @@ constexpr Caption kWrappedCaptions[] = {
 };
 constexpr int kScrollLedText = 239;
 
-int Channel(std::uint32_t c, int channel) { return int(c >> (8 * channel) & 0xFF); }
-
 }  // namespace
+
+LightingPage::LightingPage(MousePageContext& context)
+    : context_(context),
+      channels_({.colour = [this] { return SelectedUserColour(); },
+                 .store = [this](std::uint32_t c) { StoreUserColour(c); },
+                 .refresh = [this](bool moveField) { Refresh(moveField); },
+                 .preview = [this] { context_.Preview(); }}) {}
 
 void LightingPage::SetUp(skin::TSkin& skin) {
   skin_ = &skin;
@@ -60,7 +63,8 @@ void LightingPage::SetUp(skin::TSkin& skin) {
   }
   // The selected user colour shows checked; the page sets the check, not the click.
   for (int i = 1; i <= kUserColours; ++i) skin.MakeSwatch(colour::kUserDef.Name(i), false);
-  for (const char* c : kChannels) skin.MakeSlider(c, 0, 255, 0, false, true, false, {});
+  device::ColourChannels::MakeSliders(skin);
+  channels_.Bind(skin_, panel_.get(), nullptr);
 }
 
 std::vector<skin::TSkinButton*> LightingPage::LedSwatches() const {
@@ -80,18 +84,17 @@ void LightingPage::CreateControls() {
       effectMenu_->AddItem(LanguageText(kEffectTexts[effect]), effect);
   if (!panel_)
     window->CreateColourPanelGroup(
-        panel_, [this](device::ColourPanelGroup&, skin::Colour c) { OnPanelColour(c); }, nullptr,
+        panel_, [this](device::ColourPanelGroup&, skin::Colour c) { channels_.OnField(c); },
+        nullptr,
         [this](device::ColourPanelGroup&, device::ColourPanelGroup::Channel channel) {
-          OnPanelEdit(channel);
+          channels_.OnEdit(channel);
         });
+  channels_.Bind(skin_, panel_.get(), nullptr);
 }
 
 void LightingPage::OnShown() {
   if (!panel_) return;
-  panel_->EmbedField(skin_, colour::kColorSelect);
-  panel_->EmbedSlider(skin_, colour::kColorSelectBar);
-  for (int c = 0; c < 3; ++c)
-    panel_->Edit(device::ColourPanelGroup::Channel(c)).Embed(skin_, kChannelEdits[c], false);
+  channels_.Embed();
   Refresh(true);
 }
 
@@ -141,15 +144,7 @@ void LightingPage::Refresh(bool movePanel) {
     s.SetSwatchColor(name, host.userColours[i] & 0xFFFFFF, false);
     s.SetChecked(name, i == selected);
   }
-  const std::uint32_t current = SelectedUserColour();
-  filling_ = true;
-  for (int c = 0; c < 3; ++c) {
-    s.SetSliderPosition(kChannels[c], Channel(current, c));
-    if (panel_)
-      panel_->Edit(device::ColourPanelGroup::Channel(c)).SetText(NumberText(Channel(current, c)));
-  }
-  filling_ = false;
-  if (movePanel && panel_) panel_->SetColour(current);
+  channels_.Show(SelectedUserColour(), true, movePanel);
   s.RedrawAll();
   s.Flush(false);
 }
@@ -196,8 +191,7 @@ void LightingPage::OnClick(skin::TSkin& skin, skin::TSkinButton& button) {
         SetUserColour(context_.Profile().host.userColours[i] & 0xFFFFFF);
         return;
       }
-    for (int c = 0; c < 3; ++c)
-      if (name == kChannels[c]) return OnComponent(c, button.sliderPosition);
+    channels_.OnClick(button);
   }
 }
 
@@ -209,37 +203,16 @@ void LightingPage::SetEffect(std::uint8_t effect) {
   context_.Preview();
 }
 
-// The selected user colour becomes `colour`, and so do all five LEDs.
 void LightingPage::SetUserColour(std::uint32_t colour) {
-  MouseProfile& profile = context_.Profile();
-  profile.host.userColours[SelectedUserIndex()] = colour & 0xFFFFFF;
-  for (Rgb& led : profile.settings.leds) led = RgbOf(colour);
+  StoreUserColour(colour);
   Refresh(true);
   context_.Preview();
 }
 
-void LightingPage::OnComponent(int channel, int value) {
-  const int shift = 8 * channel;
-  const std::uint32_t colour =
-      (SelectedUserColour() & ~(0xFFu << shift)) | std::uint32_t(std::clamp(value, 0, 255)) << shift;
-  SetUserColour(colour);
-}
-
-void LightingPage::OnPanelEdit(device::ColourPanelGroup::Channel channel) {
-  if (filling_ || !panel_) return;
-  const int value = ColourComponentFromText(panel_->Edit(channel).Text());
-  if (skin_) skin_->SetSliderPosition(kChannels[channel], value);
-  OnComponent(channel, value);
-}
-
-void LightingPage::OnPanelColour(skin::Colour colour) {
-  colour &= 0xFFFFFF;
-  if (colour == SelectedUserColour()) return;
+void LightingPage::StoreUserColour(std::uint32_t colour) {
   MouseProfile& profile = context_.Profile();
-  profile.host.userColours[SelectedUserIndex()] = colour;
+  profile.host.userColours[SelectedUserIndex()] = colour & 0xFFFFFF;
   for (Rgb& led : profile.settings.leds) led = RgbOf(colour);
-  Refresh(false);  // the panel stays where the user put it
-  context_.Preview();
 }
 
 void LightingPage::ChooseLedColour(int led) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/mouse/mouse_page_context.h"
+#include "device/colour_channels.h"
 #include "device/runtime_controls.h"
 #include "skin/skin.h"
 
@@ -13,7 +14,7 @@ namespace mouse {
 
 class LightingPage {
  public:
-  explicit LightingPage(MousePageContext& context) : context_(context) {}
+  explicit LightingPage(MousePageContext& context);
 
   void SetUp(skin::TSkin& skin);
   // The light-effect menu and the colour panel group, created once and kept across rebuilds.
@@ -32,9 +33,8 @@ class LightingPage {
  private:
   void SetEffect(std::uint8_t effect);
   void SetUserColour(std::uint32_t colour);
-  void OnComponent(int channel, int value);
-  void OnPanelColour(skin::Colour colour);
-  void OnPanelEdit(device::ColourPanelGroup::Channel channel);
+  // The selected user colour and all five LEDs take `colour`.
+  void StoreUserColour(std::uint32_t colour);
   void ChooseLedColour(int led);
   std::uint32_t SelectedUserColour();
   int SelectedUserIndex();
@@ -43,7 +43,9 @@ class LightingPage {
   skin::TSkin* skin_ = nullptr;
   std::unique_ptr<device::RuntimeMenu> effectMenu_;
   std::unique_ptr<device::ColourPanelGroup> panel_;
-  bool filling_ = false;  // the page fills the edits: their change is not the user's
+  // The colour sliders, edits and field edit the selected user colour; the mouse shows every
+  // move of the field at once.
+  device::ColourChannels channels_;
 };
 
 }  // namespace mouse

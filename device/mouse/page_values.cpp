@@ -68,8 +68,4 @@ std::uint8_t SmartKeyDelayFromText(std::u16string_view text) {
   return std::uint8_t(std::min(*value, 255L));
 }
 
-int ColourComponentFromText(std::u16string_view text) {
-  return int(std::min(DecimalNumber(text).value_or(0), 255L));
-}
-
 }  // namespace mouse

@@ -25,7 +25,4 @@ std::uint8_t KnownReportRate(std::uint8_t code);
 // The smart-key delay typed into its edit: 1-255, where no number or a value below 1 is 1.
 std::uint8_t SmartKeyDelayFromText(std::u16string_view text);
 
-// A colour component typed into a colour edit: 0-255, where no number is 0.
-int ColourComponentFromText(std::u16string_view text);
-
 }  // namespace mouse

@@ -25,7 +25,7 @@
 #include "skin/qt/qt_text_renderer.h"
 #include "skin/qt/window_moved_event.h"
 #include "ui/main/button_assignment_menu.h"
-#include "ui/main/colour_panel.h"
+#include "ui/controls/colour_panel.h"
 #include "ui/main/main_texts.h"
 #include "ui/main/skin_menu.h"
 #include "ui/main/tray_icon.h"

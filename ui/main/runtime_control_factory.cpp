@@ -1,40 +1,11 @@
 #include "ui/main/runtime_control_factory.h"
 
-#include <QTimer>
-
 #include "skin/qt/skin_view.h"
-#include "ui/main/colour_panel.h"
+#include "ui/controls/colour_panel.h"
+#include "ui/controls/runtime_timer.h"
 #include "ui/main/skin_menu.h"
 
 namespace ui {
-namespace {
-
-class QtRuntimeTimer : public device::RuntimeTimer {
- public:
-  QtRuntimeTimer(int intervalMs, device::TimerHandler onTick, std::shared_ptr<void> slot)
-      : slot_(std::move(slot)) {
-    timer_.setInterval(intervalMs);
-    QObject::connect(&timer_, &QTimer::timeout, [this, onTick = std::move(onTick)] {
-      if (onTick) onTick(*this);
-    });
-  }
-  void SetEnabled(bool enabled) override {
-    if (enabled == timer_.isActive()) return;
-    if (enabled)
-      timer_.start();
-    else
-      timer_.stop();
-  }
-  bool Enabled() const override { return timer_.isActive(); }
-  void SetInterval(int milliseconds) override { timer_.setInterval(milliseconds); }
-  int Interval() const override { return timer_.interval(); }
-
- private:
-  QTimer timer_;
-  std::shared_ptr<void> slot_;
-};
-
-}  // namespace
 
 RuntimeControlFactory::RuntimeControlFactory(QWidget* mainWindow) : mainWindow_(mainWindow) {}
 

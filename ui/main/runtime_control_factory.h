@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "device/runtime_controls.h"
-#include "ui/main/runtime_edit.h"
+#include "ui/controls/runtime_edit.h"
 
 namespace ui {
 

@@ -32,9 +32,6 @@ constexpr int kModeGroup = 1;
 // Language entries of the effects, by effect number: "FULL LIGHTENED", "BREATHING CYCLE",
 // "BLINK".
 constexpr int kEffectTexts[3] = {101, 102, 105};
-constexpr const char* kChannels[3] = {colour::kRed, colour::kGreen, colour::kBlue};
-constexpr const char* kChannelEdits[3] = {colour::kRedEdit, colour::kGreenEdit,
-                                          colour::kBlueEdit};
 
 // The page's text controls: white, bold, with the alignment and size of each.
 struct TextControl {
@@ -66,26 +63,17 @@ std::u16string EffectName(int effect) {
   return LanguageText(kEffectTexts[std::clamp(effect, 0, 2)]);
 }
 
-int Component(std::uint32_t c, int channel) { return int(c >> (8 * channel) & 0xFF); }
-
-std::u16string Decimal(int value) { return utf16::FromUtf8(std::to_string(value)); }
-
 std::string UserSwatch(int index) { return colour::kUserDef.Name(index + 1); }
-
-// The value an edit's text stands for: its number, 0 for none.
-int EditValue(const std::u16string& text) {
-  int value = 0;
-  for (char16_t c : text) {
-    if (c < u'0' || c > u'9') return 0;
-    value = std::min(value * 10 + (c - u'0'), 1000);
-  }
-  return value;
-}
 
 }  // namespace
 
 SyncPage::SyncPage(device::MainWindowPort& window, app::DeviceManager& devices)
-    : window_(window), devices_(devices) {}
+    : window_(window),
+      devices_(devices),
+      channels_({.colour = [] { return app::WorkingLightSettings().color; },
+                 .store = [](std::uint32_t c) { app::WorkingLightSettings().color = c; },
+                 .refresh = [this](bool moveField) { RefreshColourPart(moveField, false); },
+                 .preview = [this] { Preview(-1); }}) {}
 
 SyncPage::~SyncPage() = default;
 
@@ -96,13 +84,12 @@ bool SyncPage::Build(const std::filesystem::path& skinDir, int pageLeft, int pag
     for (int effect = 0; effect < 3; ++effect) effectMenu_->AddItem(EffectName(effect), effect);
   }
   if (!window_.CreateColourPanelGroup(
-          panel_, [this](device::ColourPanelGroup&, skin::Colour c) { OnPanelColour(c); },
+          panel_, [this](device::ColourPanelGroup&, skin::Colour c) { channels_.OnField(c); },
           nullptr,
-          [this](device::ColourPanelGroup&, Channel channel) { OnPanelEdit(channel); }))
+          [this](device::ColourPanelGroup&, Channel channel) { channels_.OnEdit(channel); }))
     return false;
-  if (!window_.CreateRuntimeTimer(timer_, kPreviewPauseMs, [this](device::RuntimeTimer&) {
-        OnTimer();
-      }, false))
+  if (!window_.CreateRuntimeTimer(
+          timer_, kPreviewPauseMs, [this](device::RuntimeTimer&) { channels_.OnPause(); }, false))
     return false;
   page_ = window_.CreatePageSkin(skinDir, sp::kFile, pageLeft, pageTop,
                                  [this](skin::TSkin& s, skin::TSkinButton& b) { OnClick(s, b); });
@@ -110,13 +97,15 @@ bool SyncPage::Build(const std::filesystem::path& skinDir, int pageLeft, int pag
     page_.reset();
     return false;
   }
+  channels_.Bind(page_->Skin(), panel_.get(), timer_.get());
   Style();
   return true;
 }
 
 void SyncPage::Release() {
-  if (timer_) timer_->SetEnabled(false);
+  channels_.CancelPause();
   if (panel_) panel_->Hide();
+  channels_.Bind(nullptr, panel_.get(), timer_.get());
   page_.reset();
   active_ = false;
 }
@@ -139,7 +128,7 @@ void SyncPage::Style() {
   s.MakeSlider(light::kSpeedTrackBar, 0, 2, 1, true, true, false, {});
   s.MakeSlider(light::kBrightTrackBar, 0, 3, 3, false, true, false, {});
   s.MakeToggle({light::kLedRgbMode, light::kLedSingleMode}, kModeGroup);
-  for (const char* c : kChannels) s.MakeSlider(c, 0, 255, 0, false, true, false, {});
+  device::ColourChannels::MakeSliders(s);
   // The swatches act as one group whose check the page sets: the one holding the current colour.
   for (int i = 0; i < 9; ++i) s.MakeSwatch(UserSwatch(i), false);
 }
@@ -156,10 +145,7 @@ void SyncPage::Show() {
   RefreshKinds(devices_.PresentKindMask(), false);
   RefreshControls();
   page_->BringUp();
-  skin::TSkin* s = page_->Skin();
-  panel_->EmbedField(s, colour::kColorSelect);
-  panel_->EmbedSlider(s, colour::kColorSelectBar);
-  for (int c = 0; c < 3; ++c) panel_->Edit(Channel(c)).Embed(s, kChannelEdits[c], false);
+  channels_.Embed();
   RefreshColourPart(true, false);  // the embedded controls take their enabled state
   Preview(-1);
   devices_.SendTickReports(-1);
@@ -168,7 +154,7 @@ void SyncPage::Show() {
 void SyncPage::EndPreview() {
   if (!active_) return;
   active_ = false;
-  timer_->SetEnabled(false);
+  channels_.CancelPause();
   app::SendLightSettings(devices_, nullptr, false, -1);
 }
 
@@ -193,7 +179,7 @@ void SyncPage::Preview(int kind) {
 
 void SyncPage::Apply() {
   // A colour-field move still waiting for its preview is part of what is applied now.
-  if (timer_) timer_->SetEnabled(false);
+  channels_.CancelPause();
   app::ApplyLightSettings(devices_);
 }
 
@@ -259,23 +245,7 @@ void SyncPage::RefreshColourPart(bool movePanel, bool preview) {
   for (int i = 0; i < 9 && checked < 0; ++i)
     if ((w.swatches[std::size_t(i)] & 0xFFFFFF) == current) checked = i;
   for (int i = 0; i < 9; ++i) s.SetChecked(UserSwatch(i), i == checked);
-
-  filling_ = true;
-  for (int c = 0; c < 3; ++c) {
-    s.SetSliderPosition(kChannels[c], Component(current, c));
-    s.SetEnabled(kChannels[c], single);
-    if (!panel_) continue;
-    device::RuntimeEdit& edit = panel_->Edit(Channel(c));
-    const std::u16string text = Decimal(Component(current, c));
-    // Writing the same text again would move the caret of an edit the user types in.
-    if (edit.Text() != text) edit.SetText(text);
-    edit.SetEnabled(single);
-  }
-  filling_ = false;
-  if (panel_) {
-    if (movePanel) panel_->SetColour(current);
-    panel_->SetEnabled(single);
-  }
+  channels_.Show(current, single, movePanel);
   s.RedrawAll();
   s.Flush(false);
   if (preview) Preview(-1);
@@ -308,14 +278,7 @@ void SyncPage::OnClick(skin::TSkin& skin, skin::TSkinButton& button) {
     Preview(-1);
     return;
   }
-  for (int c = 0; c < 3; ++c)
-    if (name == kChannels[c]) {
-      const int shift = 8 * c;
-      w.color = (w.color & ~(0xFFu << shift)) |
-                std::uint32_t(std::clamp(button.sliderPosition, 0, 255)) << shift;
-      RefreshColourPart(true, true);
-      return;
-    }
+  if (channels_.OnClick(button)) return;
   for (int i = 0; i < kUserSwatches; ++i)
     if (name == UserSwatch(i)) {
       std::uint32_t& swatch = w.swatches[std::size_t(i)];
@@ -334,33 +297,6 @@ void SyncPage::OnClick(skin::TSkin& skin, skin::TSkinButton& button) {
       Preview(k);
       return;
     }
-}
-
-// Typing in an edit moves its slider and acts as a click on it.
-void SyncPage::OnPanelEdit(Channel channel) {
-  if (filling_ || !panel_ || !page_) return;
-  device::RuntimeEdit& edit = panel_->Edit(channel);
-  if (!edit.HasFocus()) return;
-  const int value = std::min(EditValue(edit.Text()), 255);
-  skin::TSkin& s = *page_->Skin();
-  s.SetSliderPosition(kChannels[channel], value);
-  s.FireClick(kChannels[channel]);
-}
-
-// A move in the colour field shows at once on the page; the devices see it after a pause.
-void SyncPage::OnPanelColour(skin::Colour c) {
-  LightSyncRecord& w = app::WorkingLightSettings();
-  c &= 0xFFFFFF;
-  if (c == (w.color & 0xFFFFFF)) return;
-  w.color = c;
-  RefreshColourPart(false, false);
-  timer_->SetEnabled(false);
-  timer_->SetEnabled(true);
-}
-
-void SyncPage::OnTimer() {
-  timer_->SetEnabled(false);
-  if (active_) RefreshColourPart(false, true);
 }
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "device/colour_channels.h"
 #include "device/light_sync_record.h"
 #include "device/main_window_port.h"
 #include "device/page_skin.h"
@@ -60,9 +61,6 @@ class SyncPage : public SyncPagePort {
   void RefreshControls();
   // `movePanel` also moves the colour field and its slider to the current colour.
   void RefreshColourPart(bool movePanel, bool preview);
-  void OnPanelColour(skin::Colour colour);
-  void OnPanelEdit(device::ColourPanelGroup::Channel channel);
-  void OnTimer();
 
   device::MainWindowPort& window_;
   app::DeviceManager& devices_;
@@ -71,8 +69,10 @@ class SyncPage : public SyncPagePort {
   std::unique_ptr<device::ColourPanelGroup> panel_;
   std::unique_ptr<device::RuntimeTimer> timer_;
   int presentKinds_ = 0;
-  bool active_ = false;   // syncPageActive
-  bool filling_ = false;  // the page writes the edits: their change is not the user's
+  bool active_ = false;  // syncPageActive
+  // The colour sliders, edits and field edit the working colour; field moves preview after
+  // kPreviewPauseMs.
+  device::ColourChannels channels_;
 };
 
 }  // namespace ui

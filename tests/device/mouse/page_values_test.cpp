@@ -43,9 +43,6 @@ TEST(MousePageValues, TypedNumbers) {
       {u"0", 1}, {u"", 1}, {u"abc", 1}, {u"1", 1}, {u"20", 20}, {u"255", 255},
       {u"256", 255}, {u"300", 255}, {u"12a", 1}, {u"-5", 1}, {u"99999999999999999999", 255}};
   for (const auto& [text, delay] : delays) EXPECT_EQ(SmartKeyDelayFromText(text), delay);
-  const std::pair<std::u16string, int> components[] = {
-      {u"", 0}, {u"x", 0}, {u"0", 0}, {u"128", 128}, {u"255", 255}, {u"999", 255}};
-  for (const auto& [text, value] : components) EXPECT_EQ(ColourComponentFromText(text), value);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 
 #include "tests/ui/main/main_window_fixture.h"
-#include "ui/main/colour_panel.h"
-#include "ui/main/runtime_edit.h"
+#include "ui/controls/colour_panel.h"
+#include "ui/controls/runtime_edit.h"
 #include "ui/main/skin_menu.h"
 
 namespace ui::test {

@@ -34,7 +34,7 @@
 #include "skin/qt/skin_view.h"
 #include "tests/support/driver_process.h"
 #include "tests/support/required_part.h"
-#include "ui/main/colour_panel.h"
+#include "ui/controls/colour_panel.h"
 #include "ui/main/main_window.h"
 #include "ui/main/skin_menu.h"
 #include "ui/sync_page/sync_page.h"

@@ -9,7 +9,7 @@
 
 #include "device/runtime_controls.h"
 #include "skin/qt/colour_field.h"
-#include "ui/main/runtime_edit.h"
+#include "ui/controls/runtime_edit.h"
 
 namespace ui {
 

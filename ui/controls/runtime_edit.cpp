@@ -1,4 +1,4 @@
-#include "ui/main/runtime_edit.h"
+#include "ui/controls/runtime_edit.h"
 
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>

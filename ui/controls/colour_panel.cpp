@@ -1,7 +1,9 @@
-#include "ui/main/colour_panel.h"
+#include "ui/controls/colour_panel.h"
 
 #include <algorithm>
 
+#include "common/utf16.h"
+#include "device/colour_channels.h"
 #include "skin/skin.h"
 
 namespace ui {
@@ -65,14 +67,12 @@ void QtColourPanelGroup::SetColour(skin::Colour colour) {
 void QtColourPanelGroup::EditChanged(Channel channel) {
   if (clamping_) return;
   QtRuntimeEdit& edit = *edits_[channel];
-  const QString text = QString::fromStdU16String(edit.Text());
-  bool ok = false;
-  int value = text.toInt(&ok);
-  value = ok ? std::clamp(value, 0, 255) : 0;
-  const QString clamped = QString::number(value);
+  const std::u16string text = edit.Text();
+  const std::u16string clamped =
+      utf16::FromUtf8(std::to_string(device::ChannelValueFromText(text)));
   if (clamped != text) {
     clamping_ = true;
-    edit.SetText(clamped.toStdU16String());
+    edit.SetText(clamped);
     clamping_ = false;
   }
   if (onEdit_) onEdit_(*this, channel);
