@@ -272,17 +272,19 @@ void TSkin::SetOverlayImages(std::string_view name, const std::filesystem::path&
                              const std::string& down, const Rect& rect) {
   TSkinButton* b = FindButton(name);
   if (!b) return;
-  std::array<Bitmap, 3> cut;
-  const std::string* files[3] = {&normal, &over, &down};
   b->overlays.reset();
   b->overlayRect = {};
+  std::array<SkinPicture, 3> pictures;
+  const std::string* files[3] = {&normal, &over, &down};
   for (int i = 0; i < 3; ++i) {
-    auto picture = files[i]->empty() ? std::nullopt : LoadPicture(folder / *files[i]);
-    if (!picture) return;  // all three or none
-    cut[i] = picture->Crop(Rect{0, 0, rect.Width(), rect.Height()});
+    if (files[i]->empty()) return;
+    // Read now to know that it loads; the same file named again is shared, not read again.
+    pictures[i] = SkinPicture(folder / *files[i]);
+    if (!pictures[i].Get()) return;  // all three or none
   }
-  b->overlays = std::move(cut);
+  b->overlays = std::move(pictures);
   b->overlayRect = rect;
+  ReleaseLater();
 }
 
 void TSkin::LinkCompanion(std::string_view name, std::string_view companion, bool clickable,
@@ -372,6 +374,9 @@ void TSkin::ReleasePictures(bool composite) {
   if (composite) composite_.Release();
   normal_.Release();
   for (SkinPicture& p : states_) p.Release();
+  for (auto& b : buttons_)
+    if (b->overlays)
+      for (SkinPicture& p : *b->overlays) p.Release();
 #if defined(__GLIBC__)
   // Freed pictures lie in the middle of the heap, where the allocator keeps them otherwise.
   malloc_trim(0);

@@ -101,6 +101,9 @@ class TSkin {
   void ReplaceButtonImages(std::string_view name, const std::filesystem::path& folder,
                            const std::string& normal, const std::string& over,
                            const std::string& down, const std::string& disable, bool wholeWindow);
+  // Pictures drawn over the control's `rect` from their top-left corner in its normal, hover and
+  // pressed state (all three or none). Read from their files, shared with every other control
+  // that names the same file, and let go with the skin's other pictures.
   void SetOverlayImages(std::string_view name, const std::filesystem::path& folder,
                         const std::string& normal, const std::string& over,
                         const std::string& down, const Rect& rect);
@@ -143,12 +146,12 @@ class TSkin {
   // A state picture, decoded when first needed; nothing when the skin has none.
   const Bitmap* State(StateIndex state);
   // Where the skin is: in sight; covered (a page behind the one shown, in a window on the
-  // screen), when it lets go what it can take back quickly (its "Normal" and state pictures)
-  // kCoveredDelayMs later, keeping the composite to show at once, so that pages switched back
-  // and forth stay quick; or out of sight (its window hidden), when it lets every picture go
-  // kReleaseDelayMs later. Either happens again that long after anything drew meanwhile, and
-  // the memory goes back to the system. Pictures come back as drawing or painting
-  // needs them.
+  // screen), when it lets go what it can take back quickly (its "Normal", state and overlay
+  // pictures) kCoveredDelayMs later, keeping the composite to show at once, so that pages
+  // switched back and forth stay quick; or out of sight (its window hidden), when it lets every
+  // picture go kReleaseDelayMs later. Either happens again that long after anything drew
+  // meanwhile, and the memory goes back to the system. Pictures come back as drawing or
+  // painting needs them.
   enum class Sight { kInSight, kCovered, kOutOfSight };
   void SetSight(Sight sight);
   Sight CurrentSight() const { return sight_; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "skin/bitmap.h"
+#include "skin/skin_picture.h"
 #include "skin/text_renderer.h"
 
 namespace skin {
@@ -80,7 +81,8 @@ struct TSkinButton {
   bool percentShowsText = false;
   bool percentReverse = false;
 
-  std::optional<std::array<Bitmap, 3>> overlays;  // normal, hover, pressed
+  // Normal, hover and pressed, drawn from their top-left corner; all three or none.
+  std::optional<std::array<SkinPicture, 3>> overlays;
   Rect overlayRect;
   Rect companionRect;
   std::string companionName;

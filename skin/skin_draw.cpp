@@ -228,7 +228,8 @@ void TSkin::Redraw(TSkinButton& b) {
   DrawCaption(b, b.fonts[fontState]);
   if (b.kind == ButtonKind::kSwatch) DrawSwatch(b);
   if (b.overlays && !b.overlayRect.Empty())
-    canvas.CopyFrom((*b.overlays)[OverlayStateOf(b)], 0, 0, b.overlayRect);
+    if (const Bitmap* overlay = (*b.overlays)[OverlayStateOf(b)].Get())
+      canvas.CopyFrom(*overlay, 0, 0, b.overlayRect);
   if (!b.companionRect.Empty()) {
     if (const Bitmap* p = StatePicture(b)) canvas.CopySame(*p, b.companionRect);
     // The companion's caption in its own layout, with the record this control's state selects.

@@ -2,8 +2,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
 
 #include "skin/picture_loader.h"
 
@@ -37,11 +42,39 @@ std::optional<Bitmap> Unpack(const std::vector<std::uint8_t>& packed, int width,
   return picture;
 }
 
+// The picture files decoded and held by some picture now, by path: a file named by several
+// pictures is decoded once, and goes when the last of them lets it go.
+class SharedFiles {
+ public:
+  static SharedFiles& Instance() {
+    static SharedFiles files;
+    return files;
+  }
+
+  std::shared_ptr<const Bitmap> Get(const std::filesystem::path& file) {
+    const std::lock_guard lock(mutex_);
+    const std::string key = file.lexically_normal().string();
+    if (auto it = files_.find(key); it != files_.end())
+      if (auto picture = it->second.lock()) return picture;
+    std::optional<Bitmap> decoded = LoadPicture(file);
+    if (!decoded) return nullptr;
+    auto picture = std::make_shared<const Bitmap>(std::move(*decoded));
+    std::erase_if(files_, [](const auto& entry) { return entry.second.expired(); });
+    files_[key] = picture;
+    return picture;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::weak_ptr<const Bitmap>> files_;
+};
+
 }  // namespace
 
 SkinPicture::SkinPicture(Bitmap picture) : changed_(true) { Hold(std::move(picture)); }
 
-SkinPicture::SkinPicture(std::filesystem::path file, Bitmap decoded) : file_(std::move(file)) {
+SkinPicture::SkinPicture(std::filesystem::path file, Bitmap decoded)
+    : file_(std::move(file)), apart_(true) {
   Hold(std::move(decoded));
 }
 
@@ -58,10 +91,12 @@ SkinPicture& SkinPicture::operator=(SkinPicture&& other) noexcept {
   packedHeight_ = other.packedHeight_;
   changed_ = other.changed_;
   missing_ = other.missing_;
-  if (other.held_) {
-    Hold(std::move(other.live_));
-    other.Drop();  // the count moves with the pixels
-  }
+  apart_ = other.apart_;
+  // The count moves with the pixels.
+  held_ = std::exchange(other.held_, false);
+  live_ = std::move(other.live_);
+  other.live_ = Bitmap();
+  shared_ = std::move(other.shared_);
   return *this;
 }
 
@@ -70,6 +105,7 @@ long SkinPicture::HeldCount() { return held.load(); }
 void SkinPicture::Hold(Bitmap picture) {
   if (!held_) ++held;
   held_ = true;
+  shared_.reset();
   live_ = std::move(picture);
 }
 
@@ -77,25 +113,35 @@ void SkinPicture::Drop() {
   if (held_) --held;
   held_ = false;
   live_ = Bitmap();
+  shared_.reset();
 }
 
 const Bitmap* SkinPicture::Get() {
-  if (held_) return &live_;
+  if (held_) return Pixels();
   if (!packed_.empty()) {
     std::optional<Bitmap> picture = Unpack(packed_, packedWidth_, packedHeight_);
     // A packed copy stays valid until the picture changes: letting it go again costs nothing.
     if (picture) Hold(std::move(*picture));
   } else if (!changed_ && !missing_ && !file_.empty()) {
-    if (std::optional<Bitmap> picture = LoadPicture(file_))
-      Hold(std::move(*picture));
-    else
-      missing_ = true;
+    if (apart_) {
+      if (std::optional<Bitmap> picture = LoadPicture(file_)) Hold(std::move(*picture));
+    } else if (std::shared_ptr<const Bitmap> picture = SharedFiles::Instance().Get(file_)) {
+      ++held;
+      held_ = true;
+      shared_ = std::move(picture);
+    }
+    missing_ = !held_;
   }
-  return held_ ? &live_ : nullptr;
+  return held_ ? Pixels() : nullptr;
 }
 
 Bitmap* SkinPicture::Change() {
   if (!Get()) return nullptr;
+  if (shared_) {
+    // The other readers of the file keep its pixels as they are.
+    live_ = *shared_;
+    shared_.reset();
+  }
   changed_ = true;
   packed_.clear();
   packed_.shrink_to_fit();

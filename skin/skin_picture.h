@@ -4,10 +4,16 @@
 // that was changed since (or was never a file, as the composite) is kept packed (deflated) while
 // let go, and unpacked when asked for again. Either way it comes back pixel for pixel as it was.
 //
+// Pictures read from the same file share one decoded copy for as long as any of them holds it
+// (the mouse picture behind every button of a page, the same frame named by several skins); a
+// change gives the changed one a copy of its own. A pointer from Get() stays valid until the
+// picture is let go or changed.
+//
 // Every skin picture held decoded in the process is counted, so that a test can tell that a
 // hidden program holds none.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,7 +28,8 @@ class SkinPicture {
   explicit SkinPicture(std::filesystem::path file) : file_(std::move(file)) {}
   // Held from the start; packed when let go.
   explicit SkinPicture(Bitmap picture);
-  // Read from `file` already: held from the start, read again once let go.
+  // Read from `file` already: held from the start, read again once let go, always into its own
+  // pixels, so that its address stays put (a view may keep it).
   SkinPicture(std::filesystem::path file, Bitmap decoded);
   ~SkinPicture();
   SkinPicture(SkinPicture&& other) noexcept;
@@ -39,22 +46,27 @@ class SkinPicture {
   // still points at it sees no pixels rather than freed memory.
   void Release();
   bool Held() const { return held_; }
+  // Whether the file it reads from was found to hold no picture (after a Get).
+  bool Missing() const { return missing_; }
 
   // Skin pictures held decoded in this process.
   static long HeldCount();
 
  private:
   void Hold(Bitmap picture);
+  const Bitmap* Pixels() const { return shared_ ? shared_.get() : &live_; }
   void Drop();
 
   std::filesystem::path file_;
-  Bitmap live_;
+  Bitmap live_;                          // its own pixels: changed, built or read apart
+  std::shared_ptr<const Bitmap> shared_;  // or the decoded file, shared with its other readers
   bool held_ = false;
   // While let go: the deflated rows of a changed picture, with its size.
   std::vector<std::uint8_t> packed_;
   int packedWidth_ = 0, packedHeight_ = 0;
   bool changed_ = false;
   bool missing_ = false;  // the file did not load; not tried again
+  bool apart_ = false;    // read into its own pixels, never shared
 };
 
 }  // namespace skin

@@ -56,6 +56,41 @@ TEST(SkinPicture, ComesBackAsItWasWhetherChangedOrRead) {
   EXPECT_EQ(SkinPicture::HeldCount(), before + 2);  // fromFile and moved
 }
 
+// Pictures read from one file share its decoded pixels while any of them holds it; a change
+// copies, and once all let it go the file is read afresh.
+TEST(SkinPicture, SharesAFileDecodedOnceUntilChangedOrLetGo) {
+  TempDir dir;
+  TempDir::Write(dir / "a.bmp", Bmp24(StatePicture(test::kOver)));
+  const long before = SkinPicture::HeldCount();
+  SkinPicture first(dir / "a.bmp"), second(dir / "." / "a.bmp");
+  ASSERT_TRUE(first.Get() && second.Get());
+  EXPECT_EQ(first.Get(), second.Get()) << "one decoded copy";
+  EXPECT_EQ(SkinPicture::HeldCount(), before + 2) << "each picture that holds it counts";
+
+  second.Change()->Fill({0, 0, 5, 5}, Rgb(9, 9, 9));
+  EXPECT_NE(first.Get(), second.Get());
+  EXPECT_EQ(*first.Get(), StatePicture(test::kOver)) << "the other reader keeps the file's pixels";
+
+  // While one still holds the file, another reader gets the same copy; once none does, the
+  // file is read again (here: a new picture under the same name).
+  SkinPicture third(dir / "a.bmp");
+  EXPECT_EQ(third.Get(), first.Get());
+  first.Release();
+  third.Release();
+  TempDir::Write(dir / "a.bmp", Bmp24(StatePicture(test::kDown)));
+  ASSERT_TRUE(first.Get());
+  EXPECT_EQ(*first.Get(), StatePicture(test::kDown));
+
+  // Read apart (a skin's "Normal"): its own pixels at an address that stays put.
+  Bitmap decoded = StatePicture(test::kDown);
+  SkinPicture apart(dir / "a.bmp", std::move(decoded));
+  const Bitmap* address = apart.Get();
+  EXPECT_NE(address, first.Get());
+  apart.Release();
+  EXPECT_EQ(apart.Get(), address);
+  EXPECT_EQ(*apart.Get(), StatePicture(test::kDown));
+}
+
 class SkinOutOfSightTest : public test::SkinFixture {
  protected:
   // Every kind of drawing a page does: captions, a checked toggle, a disabled and a hidden
@@ -68,14 +103,18 @@ class SkinOutOfSightTest : public test::SkinFixture {
     s.SetVisible("D", round != 0);
     s.ReplaceButtonImages("E", folder, "e.bmp", "", "", "", false);
     s.MakeSlider("S", 0, 10, 3 + round, false, false, false, {});
+    s.SetOverlayImages("F", folder, "f0.bmp", round ? "f1.bmp" : "f0.bmp", "f1.bmp",
+                       {10, 75, 22, 87});
     s.MousePass(15, 15, round == 1, true);
   }
 };
 
 TEST_F(SkinOutOfSightTest, LetsPicturesGoAndDrawsExactlyAsASkinThatStayedInSight) {
   Build({"A, 10,10,30,20", "B, 50,10,30,20", "C, 10,40,30,20", "D, 50,40,30,20",
-         "E, 90,10,20,20", "S, 10,62,100,10"});
+         "E, 90,10,20,20", "S, 10,62,100,10", "F, 10,75,12,12"});
   TempDir::Write(dir / "e.bmp", Bmp24(test::Solid(20, 20, Rgb(1, 2, 3))));
+  TempDir::Write(dir / "f0.bmp", Bmp24(test::Solid(12, 12, Rgb(4, 5, 6))));
+  TempDir::Write(dir / "f1.bmp", Bmp24(test::Solid(12, 12, Rgb(7, 8, 9))));
   auto twinHost = std::make_shared<test::FakeHost>();
   auto twin = TSkin::Create(dir.path(), "skin_test.ini", {twinHost, &text, &pump, "Sans", 1}, {});
   ASSERT_TRUE(twin);
@@ -91,6 +130,7 @@ TEST_F(SkinOutOfSightTest, LetsPicturesGoAndDrawsExactlyAsASkinThatStayedInSight
     twin->SetSight(TSkin::Sight::kOutOfSight);
     pump.Advance(TSkin::kReleaseDelayMs);
     EXPECT_EQ(TSkin::HeldPictures(), 0) << "round " << round;
+    EXPECT_FALSE((*skin->FindButton("F")->overlays)[0].Held()) << "overlays go too";
     skin->SetSight(TSkin::Sight::kInSight);
     twin->SetSight(TSkin::Sight::kInSight);
     EXPECT_EQ(skin->Composite(), twin->Composite()) << "round " << round;

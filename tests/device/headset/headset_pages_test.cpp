@@ -59,7 +59,9 @@ TEST_F(HeadsetPagesTest, PresetsSendPresetAndSwitchAndShowTheirCurve) {
       auto picture = skin::LoadPicture(paths::ImageDir() / c.picture);
       ASSERT_TRUE(picture) << c.picture;
       const skin::Bitmap cut = picture->Crop({0, 0, area->skinRect.Width(), area->skinRect.Height()});
-      EXPECT_TRUE((*area->overlays)[0] == cut) << c.picture;
+      const skin::Bitmap* shown = (*area->overlays)[0].Get();
+      ASSERT_TRUE(shown) << c.picture;
+      EXPECT_TRUE(shown->Crop(cut.Bounds()) == cut) << c.picture;
     }
   }
 }
