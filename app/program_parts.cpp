@@ -99,11 +99,14 @@ void ProgramParts::StartService() {
   };
   actions.updatesOffered = [this] { return window.UpdateCount(); };
   actions.apply = [this] { window.ApplyClick(); };
-  actions.refreshWindow = [this] {
+  actions.refreshWindow = [this](int changed) {
     window.RefreshProfileMenu();
     program.Devices().RefreshHeaderCaptions();
+    // Only the pages of the device that changed: redrawing every page of every device costs
+    // more than the change itself.
     for (int i = 0; i < program.Devices().DeviceCount(); ++i)
-      program.Devices().DeviceAt(i)->RefreshPages();
+      if (changed == zentak_dbus::kEveryDevice || changed == i)
+        program.Devices().DeviceAt(i)->RefreshPages();
     if (syncPage.IsShown()) syncPage.Show();
   };
   actions.busyReason = [this]() -> QString {

@@ -82,11 +82,13 @@ void DeviceObject::Apply() const {
 
 void DeviceObject::SelectProfile(int index) {
   if (!CheckPluggedProfile(index)) return;
-  RunChange([&] {
-    Device().SelectProfile(index);
-    Apply();
-    return true;
-  });
+  RunChange(
+      [&] {
+        Device().SelectProfile(index);
+        Apply();
+        return true;
+      },
+      true);
 }
 
 // A profile file of the caller's: an absolute path, never one of the program's own profiles.
@@ -103,7 +105,7 @@ void DeviceObject::ExportProfile(int index, const QString& path) {
   RunChange([&] {
     if (Device().TransferProfile(false, index, path.toStdString())) return true;
     return Refuse(kErrorFailed, "cannot write " + path);
-  });
+  }, true);
 }
 
 void DeviceObject::ImportProfile(int index, const QString& path) {
@@ -120,7 +122,7 @@ void DeviceObject::ImportProfile(int index, const QString& path) {
     Device().SelectProfile(Device().currentProfile);
     Apply();
     return true;
-  });
+  }, true);
 }
 
 void DeviceObject::ResetProfile(int index) {
@@ -130,7 +132,7 @@ void DeviceObject::ResetProfile(int index) {
     Device().SelectProfile(index);
     Device().ResetProfile();
     return true;
-  });
+  }, true);
 }
 
 }  // namespace zentak_dbus

@@ -39,6 +39,7 @@ class DeviceObject : public ServiceObject {
  protected:
   std::vector<std::pair<QString, QVariantMap>> Properties() const override;
   device::TClassDevice& Device() const { return *state_.devices.DeviceAt(index_); }
+  int ChangedDevice() const override { return index_; }
   // Refuses, with the error sent, unless the device is plugged in and `index` names a profile.
   bool CheckPluggedProfile(int index);
   bool CheckPlugged();

@@ -7,6 +7,9 @@
 
 namespace zentak_dbus {
 
+inline constexpr int kEveryDevice = -1;
+inline constexpr int kNoDevice = -2;
+
 struct ProgramActions {
   std::function<void()> show;  // the tray's "Config"
   std::function<void()> hide;  // the window to the tray
@@ -17,8 +20,9 @@ struct ProgramActions {
   std::function<int()> updatesOffered;
   // The main window's Apply: every device commits its current profile.
   std::function<void()> apply;
-  // The window shows what changed from outside: profile menu, header, the pages shown.
-  std::function<void()> refreshWindow;
+  // The window shows what changed from outside: profile menu, header, the synchronisation page
+  // when shown, and the pages of the device with that index, of every device or of none.
+  std::function<void(int device)> refreshWindow;
   // Why the program takes no change now (the window's busy mode, a modal window or an open
   // menu); empty when it does.
   std::function<QString()> busyReason;

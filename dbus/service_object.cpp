@@ -39,13 +39,14 @@ bool ServiceObject::Refuse(const char* error, const QString& message) const {
   return false;
 }
 
-bool ServiceObject::RunChange(const std::function<bool()>& change) {
+bool ServiceObject::RunChange(const std::function<bool()>& change, bool pagesCurrent) {
   const QString busy = state_.BusyReason();
   if (!busy.isEmpty()) return Refuse(kErrorBusy, busy);
   state_.changing = true;
   const bool done = change();
   state_.changing = false;
-  if (state_.actions.refreshWindow) state_.actions.refreshWindow();
+  if (state_.actions.refreshWindow)
+    state_.actions.refreshWindow(pagesCurrent ? kNoDevice : ChangedDevice());
   if (state_.changed) state_.changed();
   return done;
 }

@@ -42,13 +42,16 @@ class ServiceObject : public QObject, protected QDBusContext {
  protected:
   // Every property of the object, by interface.
   virtual std::vector<std::pair<QString, QVariantMap>> Properties() const = 0;
+  // The device whose pages a change of this object touches (kEveryDevice for the manager's).
+  virtual int ChangedDevice() const { return kEveryDevice; }
 
   // Sends the named error to a caller on the bus; false, for `return Refuse(...)`.
   bool Refuse(const char* error, const QString& message) const;
   // Runs `change` as one change from the bus: refused with Busy while the program is busy or
   // another change runs; the window follows and the objects publish afterwards. What `change`
-  // returns is the result.
-  bool RunChange(const std::function<bool()>& change);
+  // returns is the result. `pagesCurrent`: the device's pages already show what the change did
+  // (its own profile switch and reset redraw them; an export changes nothing on them).
+  bool RunChange(const std::function<bool()>& change, bool pagesCurrent = false);
 
   ServiceState& state_;
 

@@ -77,23 +77,28 @@ struct Program {
   }
 };
 
+// Started by the first benchmark, ended by main() so that its bus and folders go with it.
+std::unique_ptr<Program> theProgram;
+
 Program& TheProgram() {
-  static Program* program = [] {
-    auto* p = new Program;
-    if (!p->Start()) std::fprintf(stderr, "the program did not start\n");
-    // Profiles 1 and 2 differ in the mouse's memory.
-    p->mouse->Profiles().Profile(1).settings.reportRate = mouse::kRate125Hz;
-    p->mouse->Profiles().Profile(2).settings.reportRate = mouse::kRate500Hz;
-    return p;
-  }();
-  return *program;
+  if (!theProgram) {
+    theProgram = std::make_unique<Program>();
+    if (!theProgram->Start()) {
+      std::fprintf(stderr, "the program did not start\n");
+    } else {
+      // Profiles 1 and 2 differ in the mouse's memory.
+      theProgram->mouse->Profiles().Profile(1).settings.reportRate = mouse::kRate125Hz;
+      theProgram->mouse->Profiles().Profile(2).settings.reportRate = mouse::kRate500Hz;
+    }
+  }
+  return *theProgram;
 }
 
 using Switch = std::function<bool(Program&, int profile)>;
 
 void Measure(benchmark::State& state, const Switch& run) {
   Program& p = TheProgram();
-  if (!p.parts) return state.SkipWithError("no program");
+  if (!p.parts || !p.mouse) return state.SkipWithError("no program");
   int profile = 1;
   for (auto _ : state) {
     profile = profile == 1 ? 2 : 1;
@@ -156,5 +161,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  theProgram.reset();
   return 0;
 }
