@@ -331,17 +331,21 @@ void BM_OnScreen(benchmark::State& state) {
         first.empty() ? -1 : *std::max_element(first.begin(), first.end());
     state.counters["page_switch_ms"] = Median(again);
 
-    // German from the language menu (its sixth item), timed from the click on the item.
+    // German from the language menu (its sixth item), timed from the click on the item. The
+    // menu closing changes the window's area at once; only a changed "Apply" caption shows
+    // that the language changed, otherwise the figure is -1 rather than the menu's closing.
     const auto before = x.TopLevels();
     const auto [lx, ly] = centre(*window, ms::kLanguage);
+    const QImage applyBefore = Part(x, *window, rects.at(ms::kApply));
     x.Click(lx, ly);
     if (const auto menu = x.WaitForNewWindow(before, 5000)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       const QImage shown = Part(x, *window, whole);
       const auto start = Clock::now();
       FastClick(c, root, menu->x + menu->width / 2, menu->y + 3 + 5 * 19 + 9);
-      const double ms = UntilSettled(x, *window, whole, shown, start, 600);
-      state.counters["language_ms"] = ms >= 0 ? std::max(0.0, ms - 80) : -1;
+      const double elapsed = UntilSettled(x, *window, whole, shown, start, 600);
+      const bool changed = Part(x, *window, rects.at(ms::kApply)) != applyBefore;
+      state.counters["language_ms"] = elapsed >= 0 && changed ? std::max(0.0, elapsed - 80) : -1;
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
     state.counters["visited_rss_mb"] = StatusMb(pid, "VmRSS");
