@@ -159,6 +159,20 @@ TEST_F(ServiceProgram, UsageErrorsExitWithTwoAndHelpExplainsEachCommand) {
   EXPECT_TRUE(parts->service->Registered());
 }
 
+// Before the program is there: one line that says why, nothing of Qt's own.
+TEST_F(ServiceProgram, WithoutTheProgramACommandSaysSoInOneLine) {
+  QProcess ctl;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_FORCE_STDERR_LOGGING", "1");  // Qt's warnings as a terminal shows them
+  ctl.setProcessEnvironment(env);
+  ctl.start(QString::fromStdString((BinDir() / "zentakctl").string()), {"list"});
+  ASSERT_TRUE(ctl.waitForFinished(int(kWaitMs)));
+  EXPECT_EQ(ctl.exitCode(), 1);
+  const QString err = ctl.readAllStandardError();
+  EXPECT_TRUE(err.startsWith("zentakctl: ")) << err.toStdString();
+  EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+}
+
 TEST_F(ServiceProgram, TwoClientsAtOnceLeaveFilesAndMouseConsistent) {
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   const QString ctl = QString::fromStdString((BinDir() / "zentakctl").string());

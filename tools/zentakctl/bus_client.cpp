@@ -12,10 +12,11 @@ namespace zentakctl {
 using namespace zentak_dbus;
 
 BusClient::BusClient() : bus_(QDBusConnection::sessionBus()) {
-  RegisterTypes();
   if (!bus_.isConnected())
     throw Refused("org.freedesktop.DBus.Error.NoServer",
                   "no session bus: " + bus_.lastError().message());
+  // Only with a bus: without one, Qt's D-Bus module cannot describe the types and warns.
+  RegisterTypes();
 }
 
 QVariantList BusClient::Call(const QString& path, const char* interface, const QString& method,
