@@ -247,24 +247,36 @@ void TSkin::ReplaceButtonImages(std::string_view name, const std::filesystem::pa
                                 bool wholeWindow) {
   TSkinButton* b = FindButton(name);
   if (!b) return;
+  Replacement r{b->name, b->main.rect, folder, {normal, over, down, disable}, wholeWindow};
+  ApplyReplacement(r, {normal_.Change(), states_[kStateOver].Change(),
+                       states_[kStateDown].Change(), states_[kStateDisable].Change()}, 1);
+  if (screen_)
+    ApplyReplacement(r, {screen_->normal.Change(), screen_->states[kStateOver].Change(),
+                         screen_->states[kStateDown].Change(),
+                         screen_->states[kStateDisable].Change()}, screen_->scale);
+  // The latest replacement of a control covers the earlier ones.
+  std::erase_if(replacements_, [&](const Replacement& old) { return old.control == r.control; });
+  replacements_.push_back(std::move(r));
+  Redraw(*b);
+  Flush(false);
+}
+
+void TSkin::ApplyReplacement(const Replacement& r, std::array<Bitmap*, 4> targets, double scale) {
   auto load = [&](const std::string& file) -> std::optional<Bitmap> {
     if (file.empty()) return std::nullopt;
-    return LoadPicture(folder / file);
+    return LoadPictureAt(r.folder / file, scale);
   };
-  std::optional<Bitmap> pictures[4] = {load(normal), load(over), load(down), load(disable)};
+  std::optional<Bitmap> pictures[4] = {load(r.files[0]), load(r.files[1]), load(r.files[2]),
+                                       load(r.files[3])};
   if (!pictures[3]) pictures[3] = pictures[0];  // a missing "Disable" file takes "Normal"
-  Bitmap* targets[4] = {normal_.Change(), states_[kStateOver].Change(),
-                        states_[kStateDown].Change(), states_[kStateDisable].Change()};
-  const Rect area = b->main.rect;
+  const Rect area = DeviceRect(r.area, scale);
   for (int i = 0; i < 4; ++i) {
     if (!targets[i] || !pictures[i]) continue;
-    if (wholeWindow)
+    if (r.wholeWindow)
       targets[i]->CopySame(*pictures[i], area);
     else
       targets[i]->CopyFrom(*pictures[i], 0, 0, area);
   }
-  Redraw(*b);
-  Flush(false);
 }
 
 void TSkin::SetOverlayImages(std::string_view name, const std::filesystem::path& folder,
@@ -285,6 +297,24 @@ void TSkin::SetOverlayImages(std::string_view name, const std::filesystem::path&
   b->overlays = std::move(pictures);
   b->overlayRect = rect;
   ReleaseLater();
+  std::erase_if(overlaySources_, [&](const auto& o) { return o.first == b; });
+  overlaySources_.push_back({b, OverlaySource{folder, {normal, over, down}}});
+  if (screen_) std::erase_if(screen_->overlays, [&](const auto& o) { return o.first == b; });
+}
+
+std::array<SkinPicture, 3>* TSkin::ScreenOverlays(const TSkinButton& b) {
+  if (!screen_) return nullptr;
+  for (auto& [button, overlays] : screen_->overlays)
+    if (button == &b) return &overlays;
+  const OverlaySource* source = nullptr;
+  for (const auto& [button, s] : overlaySources_)
+    if (button == &b) source = &s;
+  if (!source) return nullptr;
+  std::array<SkinPicture, 3> pictures;
+  for (int i = 0; i < 3; ++i)
+    pictures[i] = SkinPicture(source->folder / source->files[i], screen_->scale);
+  screen_->overlays.emplace_back(&b, std::move(pictures));
+  return &screen_->overlays.back().second;
 }
 
 void TSkin::LinkCompanion(std::string_view name, std::string_view companion, bool clickable,
@@ -318,15 +348,97 @@ void TSkin::RedrawAll() {
 }
 
 void TSkin::Flush(bool force) {
-  if (dirty_ || force) host_->ShowComposite(Composite());
+  if (dirty_ || force) host_->ShowComposite(ScreenComposite());
   dirty_ = false;
 }
 
 const Bitmap& TSkin::Composite() {
   static const Bitmap none;
+  if (ownStale_) RenderOwnComposite();
   const Bitmap* c = composite_.Get();
   ReleaseLater();
   return c ? *c : none;
+}
+
+const Bitmap& TSkin::ScreenComposite() {
+  static const Bitmap none;
+  if (!screen_) return Composite();
+  const Bitmap* c = screen_->composite.Get();
+  ReleaseLater();
+  return c ? *c : none;
+}
+
+Colour TSkin::ShownPixel(int x, int y) {
+  const Rect at = DeviceRect({x, y, x + 1, y + 1}, scale_);
+  return ScreenComposite().Pixel(at.left, at.top);
+}
+
+double TSkin::DrawScale() const { return screen_ && !drawingOwn_ ? screen_->scale : 1; }
+
+const Bitmap& TSkin::Base() {
+  if (!screen_ || drawingOwn_) return Normal();
+  static const Bitmap none;
+  const Bitmap* n = screen_->normal.Get();
+  ReleaseLater();
+  return n ? *n : none;
+}
+
+const Bitmap* TSkin::StateOf(StateIndex state) {
+  if (!screen_ || drawingOwn_) return State(state);
+  ReleaseLater();
+  return screen_->states[std::size_t(state)].Get();
+}
+
+void TSkin::SetScale(double scale) {
+  if (!(scale > 0) || scale == scale_) return;
+  scale_ = scale;
+  screen_.reset();
+  if (scale != 1) {
+    BuildScreenLayer();
+    // The skin-pixel pictures are drawn again from their files when someone asks for them.
+    ownStale_ = true;
+    composite_ = SkinPicture();
+    normal_.Release();
+    for (SkinPicture& p : states_) p.Release();
+  } else if (ownStale_) {
+    RenderOwnComposite();
+  }
+  Flush(true);
+}
+
+void TSkin::BuildScreenLayer() {
+  auto layer = std::make_unique<ScreenLayer>();
+  layer->scale = scale_;
+  layer->normal = SkinPicture(data_.normalFile, scale_);
+  for (std::size_t i = 0; i < states_.size(); ++i)
+    layer->states[i] = SkinPicture(data_.stateFiles[i], scale_);
+  for (int i = 0; i < kArrowCount; ++i) {
+    if (!data_.arrows[i]) continue;  // the skin draws no thumb without its 1x arrow
+    layer->arrows[i] = LoadPictureAt(data_.arrowFiles[i], scale_, Resample::kNearest);
+    if (layer->arrows[i]) layer->arrowKeys[i] = ArrowKeyColour(*layer->arrows[i], i);
+  }
+  for (const Replacement& r : replacements_)
+    ApplyReplacement(r, {layer->normal.Change(), layer->states[kStateOver].Change(),
+                         layer->states[kStateDown].Change(),
+                         layer->states[kStateDisable].Change()}, scale_);
+  const Bitmap* normal = layer->normal.Get();
+  layer->composite = SkinPicture(normal ? *normal : Bitmap());
+  screen_ = std::move(layer);
+  Replay();
+}
+
+void TSkin::RenderOwnComposite() {
+  ownStale_ = false;
+  drawingOwn_ = true;
+  composite_ = SkinPicture(Normal());
+  Replay();
+  drawingOwn_ = false;
+}
+
+void TSkin::Replay() {
+  replaying_ = true;
+  for (TSkinButton* b : drawOrder_) Redraw(*b);
+  replaying_ = false;
 }
 
 const Bitmap& TSkin::Normal() {
@@ -343,7 +455,7 @@ const Bitmap* TSkin::State(StateIndex state) {
 
 Bitmap& TSkin::Canvas() {
   static Bitmap none;
-  Bitmap* c = composite_.Change();
+  Bitmap* c = screen_ && !drawingOwn_ ? screen_->composite.Change() : composite_.Change();
   ReleaseLater();
   return c ? *c : none;
 }
@@ -377,6 +489,13 @@ void TSkin::ReleasePictures(bool composite) {
   for (auto& b : buttons_)
     if (b->overlays)
       for (SkinPicture& p : *b->overlays) p.Release();
+  if (screen_) {
+    if (composite) screen_->composite.Release();
+    screen_->normal.Release();
+    for (SkinPicture& p : screen_->states) p.Release();
+    for (auto& [button, overlays] : screen_->overlays)
+      for (SkinPicture& p : overlays) p.Release();
+  }
 #if defined(__GLIBC__)
   // Freed pictures lie in the middle of the heap, where the allocator keeps them otherwise.
   malloc_trim(0);

@@ -24,6 +24,7 @@
 #include "skin/skin_button.h"
 #include "skin/skin_file.h"
 #include "skin/skin_host.h"
+#include "skin/picture_scale.h"
 #include "skin/skin_picture.h"
 #include "skin/text_renderer.h"
 
@@ -140,7 +141,8 @@ class TSkin {
   // The hover-leave timer's tick (public for hosts that run their own timer).
   void HoverLeaveTick();
 
-  // The composite and "Normal", taken back first when they were let go.
+  // The composite and "Normal" in skin pixels, taken back first when they were let go (and the
+  // composite brought up to date first when the screen is drawn at another ratio).
   const Bitmap& Composite();
   const Bitmap& Normal();
   // A state picture, decoded when first needed; nothing when the skin has none.
@@ -162,6 +164,19 @@ class TSkin {
   static constexpr int kCoveredDelayMs = 10000;
   // Skin pictures held decoded in this process, all skins together.
   static long HeldPictures() { return SkinPicture::HeldCount(); }
+  // Device pixels per skin pixel of the screen the skin is shown on (Qt's device-pixel ratio:
+  // 1.25, 1.5, 2...). At a ratio other than 1 what is shown is drawn from pictures of that
+  // resolution (the skin set's 2x files, or its own pictures resampled) into a composite of its
+  // own, with captions at the device resolution; controls, hit areas and the mask stay in skin
+  // pixels. A new ratio redraws the shown composite for it.
+  void SetScale(double scale);
+  double Scale() const { return scale_; }
+  // What the host shows: the composite at the screen's ratio (the skin-pixel one at 1).
+  const Bitmap& ScreenComposite();
+  // The shown colour at a point in skin pixels.
+  Colour ShownPixel(int x, int y);
+  // The window's size in skin pixels.
+  Size SkinSize() const { return size_; }
   const std::vector<std::unique_ptr<TSkinButton>>& Buttons() const { return buttons_; }
   int ImageLeft() const { return imageLeft_; }
   int ImageTop() const { return imageTop_; }
@@ -175,9 +190,18 @@ class TSkin {
  private:
   TSkin(SkinData data, SkinServices services, ClickHandler onClick, int imageLeft, int imageTop);
 
-  // Pictures.
+  // Pictures. Drawing goes to the screen's pictures when the screen has a ratio of its own, else
+  // (or while the skin-pixel composite is brought up to date) to the skin's own.
   Bitmap& Canvas();  // the composite, to draw into
+  const Bitmap& Base();  // "Normal"
+  const Bitmap* StateOf(StateIndex state);
+  double DrawScale() const;
+  Rect Px(const Rect& r) const { return DeviceRect(r, DrawScale()); }
   void ReleaseLater();
+  void BuildScreenLayer();
+  void RenderOwnComposite();
+  // Draws every control again, in the order they were last drawn, on the composite being drawn.
+  void Replay();
 
   // Drawing.
   void Redraw(TSkinButton& b);
@@ -217,6 +241,42 @@ class TSkin {
   void ApplyPercentRange(TSkinButton& b, int minimum, int maximum, int value);
 
   SkinData data_;  // the slider arrows, the mask's path
+
+  // Pictures replaced by files for a control (ReplaceButtonImages), kept to apply to the screen's
+  // pictures as well, and the files of overlays.
+  struct Replacement {
+    std::string control;
+    Rect area;
+    std::filesystem::path folder;
+    std::array<std::string, 4> files;
+    bool wholeWindow = false;
+  };
+  void ApplyReplacement(const Replacement& r, std::array<Bitmap*, 4> targets, double scale);
+  std::vector<Replacement> replacements_;
+  struct OverlaySource {
+    std::filesystem::path folder;
+    std::array<std::string, 3> files;
+  };
+  std::vector<std::pair<const TSkinButton*, OverlaySource>> overlaySources_;
+  std::array<SkinPicture, 3>* ScreenOverlays(const TSkinButton& b);
+
+  // The pictures the screen is drawn from at a ratio other than 1.
+  struct ScreenLayer {
+    double scale = 1;
+    SkinPicture normal;
+    std::array<SkinPicture, kStateCount> states;
+    SkinPicture composite;
+    std::array<std::optional<Bitmap>, kArrowCount> arrows;
+    std::array<std::optional<Colour>, kArrowCount> arrowKeys;
+    std::vector<std::pair<const TSkinButton*, std::array<SkinPicture, 3>>> overlays;
+  };
+  std::unique_ptr<ScreenLayer> screen_;
+  double scale_ = 1;
+  bool ownStale_ = false;    // the skin-pixel composite misses what the screen's was drawn with
+  bool drawingOwn_ = false;  // bringing the skin-pixel composite up to date
+  bool replaying_ = false;
+  std::vector<TSkinButton*> drawOrder_;  // controls by their last drawing, oldest first
+
   SkinPicture normal_;
   std::array<SkinPicture, kStateCount> states_;
   SkinPicture composite_;

@@ -7,13 +7,13 @@
 namespace skin {
 
 const Bitmap* TSkin::PictureFor(const TSkinButton& b, const SkinPart& part) {
-  if (b.visible && b.checked) return State(kStateDown);
+  if (b.visible && b.checked) return StateOf(kStateDown);
   if (b.visible && b.EffectivelyEnabled()) {
-    if (part.hover) return State(part.pressed ? kStateDown : kStateOver);
-    return &Normal();
+    if (part.hover) return StateOf(part.pressed ? kStateDown : kStateOver);
+    return &Base();
   }
-  const Bitmap* p = State(b.visible ? kStateDisable : kStateHide);
-  return p ? p : &Normal();
+  const Bitmap* p = StateOf(b.visible ? kStateDisable : kStateHide);
+  return p ? p : &Base();
 }
 
 // The state index shared by overlays and companions: 0 normal, 1 hover, 2 pressed.
@@ -25,9 +25,9 @@ int TSkin::OverlayStateOf(const TSkinButton& b) {
 
 const Bitmap* TSkin::StatePicture(const TSkinButton& b) {
   switch (OverlayStateOf(b)) {
-    case 0: return &Normal();
-    case 1: return State(kStateOver);
-    default: return State(kStateDown);
+    case 0: return &Base();
+    case 1: return StateOf(kStateOver);
+    default: return StateOf(kStateDown);
   }
 }
 
@@ -47,15 +47,15 @@ void TSkin::CopyArea(const Bitmap& from, const TSkinButton& b) {
   const Rect& r = b.skinRect;
   const int sx = b.slant.x, sy = b.slant.y;
   if (sx == 0) {
-    canvas.CopySame(from, r);
+    canvas.CopySame(from, Px(r));
     return;
   }
   // A parallelogram: each row's run starts further right the higher the row (for sx > 0).
   const int lastRow = r.bottom + sy;
-  const int first = std::max(r.top + sy, 0), end = std::min(lastRow, canvas.Height());
+  const int first = std::max(r.top + sy, 0), end = std::min(lastRow, size_.height);
   for (int row = first; row < end; ++row) {
     int start = r.left + RoundHalfUp(double(lastRow - row) * sx / r.Height());
-    canvas.CopySame(from, Rect{start, row, start + r.Width(), row + 1});
+    canvas.CopySame(from, Px(Rect{start, row, start + r.Width(), row + 1}));
   }
 }
 
@@ -63,6 +63,7 @@ void TSkin::DrawCaption(TSkinButton& b, const FontRecord& record) {
   b.captionCut = false;
   if (b.caption.empty()) return;
   Bitmap& canvas = Canvas();
+  const double scale = DrawScale();
   const TextFont font = FontOf(record);
   // One line fits when its full advance fits the box; the renderer elides it otherwise.
   auto lineCut = [&](const Rect& box) {
@@ -72,7 +73,7 @@ void TSkin::DrawCaption(TSkinButton& b, const FontRecord& record) {
     case ButtonKind::kSpin: {
       const Rect& area = b.spinParts[0].rect;
       b.captionCut = lineCut(area);
-      text_->Draw(canvas, font, record.colour, b.caption, area, area,
+      text_->Draw(canvas, scale, font, record.colour, b.caption, area, area,
                   kTextCentre | kTextSingleLineVCentre | kTextEndEllipsis);
       return;
     }
@@ -86,8 +87,8 @@ void TSkin::DrawCaption(TSkinButton& b, const FontRecord& record) {
                      .Intersect(r);
       const Colour outline = Complement(b.contrastColour);
       for (Point d : {Point{-1, -1}, Point{-1, 1}, Point{1, 1}, Point{1, -1}})
-        text_->Draw(canvas, font, outline, b.caption, box.Offset(d.x, d.y), r, kTextLeft);
-      text_->Draw(canvas, font, b.contrastColour, b.caption, box, r, kTextLeft);
+        text_->Draw(canvas, scale, font, outline, b.caption, box.Offset(d.x, d.y), r, kTextLeft);
+      text_->Draw(canvas, scale, font, b.contrastColour, b.caption, box, r, kTextLeft);
       return;
     }
     default: {
@@ -104,11 +105,11 @@ void TSkin::DrawCaption(TSkinButton& b, const FontRecord& record) {
         Size s = text_->Measure(font, b.caption, area.Width(), kTextWordWrap | align);
         b.captionCut = s.width > area.Width() || s.height > area.Height();
         area.top += (area.Height() - s.height) / 2;
-        text_->Draw(canvas, font, record.colour, b.caption, area, b.textArea,
+        text_->Draw(canvas, scale, font, record.colour, b.caption, area, b.textArea,
                     kTextWordWrap | align);
       } else {
         b.captionCut = lineCut(area);
-        text_->Draw(canvas, font, record.colour, b.caption, area, b.textArea,
+        text_->Draw(canvas, scale, font, record.colour, b.caption, area, b.textArea,
                     align | kTextSingleLineVCentre | kTextEndEllipsis);
       }
     }
@@ -118,8 +119,9 @@ void TSkin::DrawCaption(TSkinButton& b, const FontRecord& record) {
 void TSkin::DrawSwatch(const TSkinButton& b) {
   Bitmap& canvas = Canvas();
   const Rect& area = b.textArea;
-  const Rect clip = area.Intersect(canvas.Bounds());
-  if (clip.Empty()) return;
+  const double scale = DrawScale();
+  const Rect clip = Px(area).Intersect(canvas.Bounds());
+  if (clip.Empty() || area.Empty()) return;
   if (b.swatchRainbow) {
     // A hue ramp along the top row, repeated on every row.
     std::vector<Colour> ramp(std::size_t(area.Width()));
@@ -139,9 +141,11 @@ void TSkin::DrawSwatch(const TSkinButton& b) {
         ++segment;
       }
     }
+    // Device pixels take the ramp entry of the skin pixel they lie in.
+    const int last = area.Width() - 1;
     for (int y = clip.top; y < clip.bottom; ++y)
       for (int x = clip.left; x < clip.right; ++x)
-        canvas.SetPixel(x, y, ramp[std::size_t(x - area.left)]);
+        canvas.SetPixel(x, y, ramp[std::size_t(std::clamp(int(x / scale) - area.left, 0, last))]);
   }
   if (b.swatchWhitening) {
     // Near-white pixels take the swatch colour; with no colour they stay as they are.
@@ -161,7 +165,7 @@ void TSkin::DrawSlider(const TSkinButton& b) {
   Bitmap& canvas = Canvas();
   const Rect& track = b.sliderTrack.rect;
   const Rect& thumb = b.sliderThumb.rect;
-  canvas.CopySame(Normal(), track);
+  canvas.CopySame(Base(), Px(track));
   if (!b.EffectivelyEnabled()) return;
   Rect filled;
   if (b.sliderMarker.Empty()) {
@@ -180,16 +184,19 @@ void TSkin::DrawSlider(const TSkinButton& b) {
     int top = downOrRight ? origin.y - m.top : origin.y + m.top;
     filled = Rect::FromSize(left, top, m.Width(), m.Height());
   }
-  if (const Bitmap* down = State(kStateDown)) canvas.CopySame(*down, filled);
+  if (const Bitmap* down = StateOf(kStateDown)) canvas.CopySame(*down, Px(filled));
   const int arrow = b.sliderThumbPicture * 2;
-  if (b.sliderHasThumb && data_.arrows[arrow])
-    canvas.CopyKeyed(*data_.arrows[arrow], thumb, data_.arrowKeys[arrow].value_or(kNoColour));
+  const bool screen = DrawScale() != 1 && screen_;
+  const auto& arrows = screen ? screen_->arrows : data_.arrows;
+  const auto& keys = screen ? screen_->arrowKeys : data_.arrowKeys;
+  if (b.sliderHasThumb && arrows[arrow])
+    canvas.CopyKeyed(*arrows[arrow], Px(thumb), keys[arrow].value_or(kNoColour));
 }
 
 void TSkin::DrawPercentBar(const TSkinButton& b) {
   Bitmap& canvas = Canvas();
   const Rect& r = b.skinRect;
-  canvas.CopySame(Normal(), r);
+  canvas.CopySame(Base(), Px(r));
   const std::int64_t span = std::max<std::int64_t>(1, std::int64_t(b.percentMaximum) - b.percentMinimum);
   std::int64_t fill = ((std::int64_t(b.percentValue) - b.percentMinimum) * 100 + span - 1) / span;
   fill = std::clamp<std::int64_t>(fill, 0, 100);
@@ -201,19 +208,26 @@ void TSkin::DrawPercentBar(const TSkinButton& b) {
     int cut = int((100 - fill) * r.Height() / 100);
     (b.percentReverse ? box.bottom : box.top) += b.percentReverse ? -cut : cut;
   }
-  if (const Bitmap* from = State(fill > b.percentThreshold ? kStateOver : kStateDown))
-    canvas.CopySame(*from, box);
+  if (const Bitmap* from = StateOf(fill > b.percentThreshold ? kStateOver : kStateDown))
+    canvas.CopySame(*from, Px(box));
 }
 
 void TSkin::Redraw(TSkinButton& b) {
   if (!b.visible && !b.drawWhenHidden) return;
+  if (!replaying_) {
+    // Kept so that a composite drawn again from scratch (at another ratio) ends up the same.
+    auto at = std::find(drawOrder_.begin(), drawOrder_.end(), &b);
+    if (at != drawOrder_.end()) drawOrder_.erase(at);
+    drawOrder_.push_back(&b);
+    if (screen_) ownStale_ = true;
+  }
   Bitmap& canvas = Canvas();
   switch (b.kind) {
     case ButtonKind::kSpin:
-      canvas.CopySame(Normal(), b.spinParts[0].rect);
+      canvas.CopySame(Base(), Px(b.spinParts[0].rect));
       for (int i = 1; i < 3; ++i)
         if (const Bitmap* p = PictureFor(b, b.spinParts[i]))
-          canvas.CopySame(*p, b.spinParts[i].rect);
+          canvas.CopySame(*p, Px(b.spinParts[i].rect));
       break;
     case ButtonKind::kSlider:
       DrawSlider(b);
@@ -227,16 +241,19 @@ void TSkin::Redraw(TSkinButton& b) {
   const int fontState = FontStateOf(b);
   DrawCaption(b, b.fonts[fontState]);
   if (b.kind == ButtonKind::kSwatch) DrawSwatch(b);
-  if (b.overlays && !b.overlayRect.Empty())
-    if (const Bitmap* overlay = (*b.overlays)[OverlayStateOf(b)].Get())
-      canvas.CopyFrom(*overlay, 0, 0, b.overlayRect);
+  if (b.overlays && !b.overlayRect.Empty()) {
+    std::array<SkinPicture, 3>* overlays = DrawScale() != 1 ? ScreenOverlays(b) : &*b.overlays;
+    if (overlays)
+      if (const Bitmap* overlay = (*overlays)[OverlayStateOf(b)].Get())
+        canvas.CopyFrom(*overlay, 0, 0, Px(b.overlayRect));
+  }
   if (!b.companionRect.Empty()) {
-    if (const Bitmap* p = StatePicture(b)) canvas.CopySame(*p, b.companionRect);
+    if (const Bitmap* p = StatePicture(b)) canvas.CopySame(*p, Px(b.companionRect));
     // The companion's caption in its own layout, with the record this control's state selects.
     if (TSkinButton* c = FindButton(b.companionName)) DrawCaption(*c, c->fonts[fontState]);
   }
   dirty_ = true;
-  ++redrawCount_;
+  if (!replaying_) ++redrawCount_;
 }
 
 void TSkin::ApplyCaption(TSkinButton& b, std::u16string_view caption) {

@@ -80,7 +80,8 @@ std::optional<SkinData> LoadSkinData(const std::filesystem::path& skinFolder,
       if (!data.stateFiles[std::size_t(i)].empty())
         *states[i] = LoadPicture(data.stateFiles[std::size_t(i)]);
   for (int i = 0; i < kArrowCount; ++i) {
-    data.arrows[i] = LoadPicture(skinFolder / kArrowFiles[i]);
+    data.arrowFiles[i] = skinFolder / kArrowFiles[i];
+    data.arrows[i] = LoadPicture(data.arrowFiles[i]);
     if (data.arrows[i]) data.arrowKeys[i] = ArrowKeyColour(*data.arrows[i], i);
   }
   data.buttons = std::move(ini.buttons);

@@ -36,6 +36,7 @@ struct SkinData {
   std::filesystem::path normalFile;
   std::array<std::filesystem::path, kStateCount> stateFiles;
   std::array<std::optional<Bitmap>, kArrowCount> arrows;
+  std::array<std::filesystem::path, kArrowCount> arrowFiles;
   std::array<std::optional<Colour>, kArrowCount> arrowKeys;  // pixels not copied with a thumb
   std::filesystem::path maskPath;  // read only when the window applies its shape
   std::vector<ButtonDefinition> buttons;

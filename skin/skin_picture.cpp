@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "skin/picture_loader.h"
+#include "skin/picture_scale.h"
 
 namespace skin {
 namespace {
@@ -51,12 +51,13 @@ class SharedFiles {
     return files;
   }
 
-  std::shared_ptr<const Bitmap> Get(const std::filesystem::path& file) {
+  std::shared_ptr<const Bitmap> Get(const std::filesystem::path& file, double scale) {
     const std::lock_guard lock(mutex_);
-    const std::string key = file.lexically_normal().string();
+    // The same file at another device-pixel ratio is another picture.
+    const std::string key = file.lexically_normal().string() + "\n" + std::to_string(scale);
     if (auto it = files_.find(key); it != files_.end())
       if (auto picture = it->second.lock()) return picture;
-    std::optional<Bitmap> decoded = LoadPicture(file);
+    std::optional<Bitmap> decoded = LoadPictureAt(file, scale);
     if (!decoded) return nullptr;
     auto picture = std::make_shared<const Bitmap>(std::move(*decoded));
     std::erase_if(files_, [](const auto& entry) { return entry.second.expired(); });
@@ -86,6 +87,7 @@ SkinPicture& SkinPicture::operator=(SkinPicture&& other) noexcept {
   if (this == &other) return *this;
   Drop();
   file_ = std::move(other.file_);
+  scale_ = other.scale_;
   packed_ = std::move(other.packed_);
   packedWidth_ = other.packedWidth_;
   packedHeight_ = other.packedHeight_;
@@ -124,8 +126,8 @@ const Bitmap* SkinPicture::Get() {
     if (picture) Hold(std::move(*picture));
   } else if (!changed_ && !missing_ && !file_.empty()) {
     if (apart_) {
-      if (std::optional<Bitmap> picture = LoadPicture(file_)) Hold(std::move(*picture));
-    } else if (std::shared_ptr<const Bitmap> picture = SharedFiles::Instance().Get(file_)) {
+      if (std::optional<Bitmap> picture = LoadPictureAt(file_, scale_)) Hold(std::move(*picture));
+    } else if (std::shared_ptr<const Bitmap> picture = SharedFiles::Instance().Get(file_, scale_)) {
       ++held;
       held_ = true;
       shared_ = std::move(picture);

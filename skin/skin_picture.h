@@ -24,8 +24,10 @@ namespace skin {
 class SkinPicture {
  public:
   SkinPicture() = default;
-  // Read from `file` when first needed; an empty path is no picture.
-  explicit SkinPicture(std::filesystem::path file) : file_(std::move(file)) {}
+  // Read from `file` when first needed, at `scale` device pixels per skin pixel (see
+  // picture_scale.h); an empty path is no picture.
+  explicit SkinPicture(std::filesystem::path file, double scale = 1)
+      : file_(std::move(file)), scale_(scale) {}
   // Held from the start; packed when let go.
   explicit SkinPicture(Bitmap picture);
   // Read from `file` already: held from the start, read again once let go, always into its own
@@ -58,6 +60,7 @@ class SkinPicture {
   void Drop();
 
   std::filesystem::path file_;
+  double scale_ = 1;
   Bitmap live_;                          // its own pixels: changed, built or read apart
   std::shared_ptr<const Bitmap> shared_;  // or the decoded file, shared with its other readers
   bool held_ = false;

@@ -37,8 +37,11 @@ class TextRenderer {
   virtual Size Measure(const TextFont& font, std::u16string_view text, int wrapWidth,
                        unsigned flags) = 0;
   // Draws the text laid out in `box` with transparent background; nothing outside `clip`.
-  virtual void Draw(Bitmap& target, const TextFont& font, Colour colour, std::u16string_view text,
-                    const Rect& box, const Rect& clip, unsigned flags) = 0;
+  // `target` has `scale` device pixels per skin pixel; box, clip and layout are in skin pixels,
+  // the glyphs are drawn at the target's own resolution (sharp on high-density screens).
+  virtual void Draw(Bitmap& target, double scale, const TextFont& font, Colour colour,
+                    std::u16string_view text, const Rect& box, const Rect& clip,
+                    unsigned flags) = 0;
 };
 
 }  // namespace skin

@@ -77,7 +77,7 @@ bool EmbedControlSampled(QWidget* mainWindow, TSkin* skin, std::string_view name
                          QWidget* native, int sampleX, int sampleY, bool focus) {
   TSkinButton* b = skin ? skin->FindButton(name) : nullptr;
   Colour background = kNoColour;
-  if (b) background = skin->Composite().Pixel(b->skinRect.left + sampleX, b->skinRect.top + sampleY);
+  if (b) background = skin->ShownPixel(b->skinRect.left + sampleX, b->skinRect.top + sampleY);
   return EmbedControl(mainWindow, skin, name, native, focus, kNoColour, background);
 }
 

@@ -64,13 +64,19 @@ static void DrawOn(QImage& image, const TextFont& font, Colour colour, const QSt
   painter.drawText(r, qtFlags, s);
 }
 
-void QtTextRenderer::Draw(Bitmap& target, const TextFont& font, Colour colour,
+void QtTextRenderer::Draw(Bitmap& target, double scale, const TextFont& font, Colour colour,
                           std::u16string_view text, const Rect& box, const Rect& clip,
                           unsigned flags) {
-  Rect visible = clip.Intersect(target.Bounds());
+  if (!(scale > 0)) return;
+  // The target's bounds in skin pixels (a partial device pixel at the edge still counts).
+  const Rect bounds{0, 0, int(std::ceil(target.Width() / scale)),
+                    int(std::ceil(target.Height() / scale))};
+  Rect visible = clip.Intersect(bounds);
   if (visible.Empty() || text.empty()) return;
   QImage image(target.Data(), target.Width(), target.Height(), target.Stride(),
                QImage::Format_BGR888);
+  // The painter lays out in skin pixels and rasterises the glyphs at the device resolution.
+  image.setDevicePixelRatio(scale);
   DrawOn(image, font, colour, ToQString(text), box, visible, flags);
 }
 

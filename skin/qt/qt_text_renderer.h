@@ -12,8 +12,8 @@ class QtTextRenderer : public TextRenderer {
  public:
   Size Measure(const TextFont& font, std::u16string_view text, int wrapWidth,
                unsigned flags) override;
-  void Draw(Bitmap& target, const TextFont& font, Colour colour, std::u16string_view text,
-            const Rect& box, const Rect& clip, unsigned flags) override;
+  void Draw(Bitmap& target, double scale, const TextFont& font, Colour colour,
+            std::u16string_view text, const Rect& box, const Rect& clip, unsigned flags) override;
 
   // The font of a record: points on a 96 dpi screen become pixels, so sizes match the skins'
   // artwork on every screen; antialiased like the original's ClearType text.

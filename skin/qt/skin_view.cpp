@@ -26,11 +26,30 @@ void SkinView::ShowComposite(const Bitmap* composite) {
   update();
 }
 
+void SkinView::FollowScreen() {
+  if (skin_) skin_->SetScale(devicePixelRatioF());
+}
+
+bool SkinView::event(QEvent* event) {
+  // A window moved to a screen with another ratio (or a screen whose ratio changed) is drawn
+  // again for it; the paint event checks too, for platforms that send neither.
+  if (event->type() == QEvent::ScreenChangeInternal) FollowScreen();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  if (event->type() == QEvent::DevicePixelRatioChange) FollowScreen();
+#endif
+  return QWidget::event(event);
+}
+
 void SkinView::paintEvent(QPaintEvent*) {
-  if (skin_) skin_->Composite();  // takes the pictures back after they were let go
+  if (skin_) {
+    FollowScreen();
+    skin_->ScreenComposite();  // takes the pictures back after they were let go
+  }
   if (!composite_ || composite_->Empty()) return;
-  const QImage image(composite_->Data(), composite_->Width(), composite_->Height(),
-                     composite_->Stride(), QImage::Format_BGR888);
+  QImage image(composite_->Data(), composite_->Width(), composite_->Height(),
+               composite_->Stride(), QImage::Format_BGR888);
+  // One picture pixel per device pixel: the picture was drawn at the screen's ratio.
+  image.setDevicePixelRatio(skin_ ? skin_->Scale() : 1);
   QPainter(this).drawImage(0, 0, image);
 }
 
@@ -169,6 +188,7 @@ std::unique_ptr<TSkin> CreateSkin(const std::filesystem::path& skinFolder,
     return nullptr;
   }
   view->Attach(skin.get());
+  view->FollowScreen();
   view->setEnabled(true);
   view->setCursor(Qt::ArrowCursor);
   view->show();

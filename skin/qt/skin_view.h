@@ -19,8 +19,11 @@ class SkinView : public QWidget {
   void Attach(TSkin* skin) { skin_ = skin; }
   void ShowComposite(const Bitmap* composite);
   TSkin* Skin() const { return skin_; }
+  // Draws the skin for the device-pixel ratio of the screen the view is on.
+  void FollowScreen();
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

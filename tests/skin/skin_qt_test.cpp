@@ -56,7 +56,7 @@ TEST_F(SkinQtTest, RendererPaintsOnlyInsideTheClip) {
   Bitmap b = Solid(80, 30, Rgb(255, 255, 255));
   QtTextRenderer renderer;
   TextFont font{"DejaVu Sans", 1, 12, kBold};
-  renderer.Draw(b, font, Rgb(0, 0, 0), u"WWWWWWWWWWWW", {0, 0, 80, 30}, {10, 0, 40, 30},
+  renderer.Draw(b, 1, font, Rgb(0, 0, 0), u"WWWWWWWWWWWW", {0, 0, 80, 30}, {10, 0, 40, 30},
                 kTextLeft | kTextSingleLineVCentre);
   int dark = 0;
   for (int y = 0; y < 30; ++y)
@@ -69,7 +69,7 @@ TEST_F(SkinQtTest, RendererPaintsOnlyInsideTheClip) {
 
   // Colours reach the blue-green-red rows the right way round.
   Bitmap red = Solid(60, 30, Rgb(255, 255, 255));
-  renderer.Draw(red, font, Rgb(255, 0, 0), u"WWWW", red.Bounds(), red.Bounds(), kTextLeft);
+  renderer.Draw(red, 1, font, Rgb(255, 0, 0), u"WWWW", red.Bounds(), red.Bounds(), kTextLeft);
   int reddish = 0;
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 60; ++x) {

@@ -13,6 +13,7 @@
 #include "common/bytes.h"
 #include "platform/sim_pump.h"
 #include "skin/skin.h"
+#include "skin/picture_scale.h"
 #include "tests/support/temp_dir.h"
 
 namespace skin {
@@ -110,8 +111,8 @@ class BlockTextRenderer : public TextRenderer {
     for (auto& l : lines) w = std::max(w, int(l.size()) * CharWidth(f));
     return {w, int(lines.size()) * LineHeight(f)};
   }
-  void Draw(Bitmap& target, const TextFont& f, Colour colour, std::u16string_view text,
-            const Rect& box, const Rect& clip, unsigned flags) override {
+  void Draw(Bitmap& target, double scale, const TextFont& f, Colour colour,
+            std::u16string_view text, const Rect& box, const Rect& clip, unsigned flags) override {
     calls.push_back({std::u16string(text), box, clip, colour, flags, f});
     auto lines = Lines(f, text, box.Width(), flags);
     int y = box.top;
@@ -124,7 +125,7 @@ class BlockTextRenderer : public TextRenderer {
       for (std::size_t i = 0; i < line.size(); ++i) {
         Rect cell = Rect::FromSize(x + int(i) * CharWidth(f) + 1, y + 1, CharWidth(f) - 1,
                                    LineHeight(f) - 2);
-        target.Fill(cell.Intersect(clip), colour);
+        target.Fill(DeviceRect(cell.Intersect(clip), scale), colour);
       }
       y += LineHeight(f);
     }
