@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache git
-  qt6-base-dev libudev-dev libusb-1.0-0-dev libjpeg62-turbo-dev libssl-dev zlib1g-dev
+  qt6-base-dev libudev-dev libusb-1.0-0-dev libjpeg62-turbo-dev libpng-dev libssl-dev zlib1g-dev
   libglib2.0-dev gsettings-desktop-schemas libx11-dev libxcb1-dev libxcb-res0-dev libxcb-xtest0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

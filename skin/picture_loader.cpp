@@ -6,6 +6,7 @@
 #include "common/atomic_file.h"
 #include "skin/bmp_reader.h"
 #include "skin/jpeg_reader.h"
+#include "skin/png_reader.h"
 
 namespace skin {
 namespace {
@@ -26,6 +27,7 @@ std::optional<Bitmap> LoadPicture(const std::filesystem::path& file) {
                                      bytes.size());
   std::string name = file.filename().string();
   auto picture = EndsWith(name, ".jpg") || EndsWith(name, ".jpeg") ? DecodeJpeg(data)
+                 : EndsWith(name, ".png")                           ? DecodePng(data)
                                                                     : DecodeBmp(data);
   if (!picture || picture->Empty()) return std::nullopt;
   return picture;

@@ -1,6 +1,6 @@
 #pragma once
 // The one loader of skin pictures: JPEG for names ending exactly ".jpg" or ".jpeg" (so ".JPG"
-// is not), a Windows bitmap otherwise.
+// is not), PNG for ".png" (the skin set's 2x pictures), a Windows bitmap otherwise.
 #include <filesystem>
 #include <optional>
 

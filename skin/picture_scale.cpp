@@ -60,7 +60,7 @@ Bitmap Resampled(const Bitmap& picture, int width, int height, Resample how) {
 
 std::filesystem::path DoubleSizeFile(const std::filesystem::path& file) {
   std::filesystem::path twice = file;
-  twice.replace_filename(file.stem().string() + "@2x" + file.extension().string());
+  twice.replace_filename(file.stem().string() + "@2x.png");
   return twice;
 }
 

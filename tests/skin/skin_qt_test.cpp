@@ -258,3 +258,61 @@ TEST_F(SkinQtTest, ColourFieldPicksWhatItShowsUnderThePointer) {
 
 }  // namespace
 }  // namespace skin::test
+
+namespace skin::test {
+namespace {
+
+// Of the pixels a dark caption on white touches, the share that are neither background nor ink:
+// the grey across the glyphs' edges. A caption drawn at the device resolution has edges one
+// device pixel wide; a 1x caption enlarged has them as wide as its pixels have become.
+double GreyShare(const Bitmap& b) {
+  int touched = 0, grey = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) {
+      const int level = Green(b.Pixel(x, y));
+      if (level >= 224) continue;
+      ++touched;
+      if (level > 48) ++grey;
+    }
+  return touched ? double(grey) / touched : 1.0;
+}
+
+TEST_F(SkinQtTest, CaptionsAreSharpAtTheScreensRatioAndSoftWhenEnlarged) {
+  TempDir::Write(dir / "white.bmp", Bmp24(Solid(200, 40, Rgb(255, 255, 255))));
+  TempDir::Write(dir / "caption.ini",
+                 "[SCREEN]\nNormal=white.bmp\n[BUTTONPOS]\n1=Label, 0,0,200,40\n");
+  QWidget owner;
+  auto make = [&] {
+    auto s = CreateSkin(dir.path(), "caption.ini", &owner, nullptr, {}, 0, 0, &pump);
+    s->SetTextColor("Label", Rgb(0, 0, 0), false);
+    s->SetCaptionStyle("Label", u"Hamburgefonstiv",
+                       CaptionStyle::WithFont({15, kBold, Rgb(0, 0, 0)}));
+    return s;
+  };
+  auto one = make();
+  ASSERT_TRUE(one);
+  const Bitmap flat = one->Composite();
+  for (double scale : {1.25, 1.5, 2.0}) {
+    auto sharp = make();
+    sharp->SetScale(scale);
+    const Bitmap& native = sharp->ScreenComposite();
+    const int w = DeviceLength(200, scale), h = DeviceLength(40, scale);
+    ASSERT_EQ(native.Width(), w);
+    const double nativeShare = GreyShare(native);
+    // What the screen showed before: the 1x composite enlarged, smoothly or pixel by pixel.
+    // (Enlarged pixel by pixel by 1.25, a quarter of the pixels double: strokes of uneven
+    // width rather than grey edges, which this measure does not see.)
+    for (Resample how : {Resample::kSmooth, Resample::kNearest}) {
+      if (how == Resample::kNearest && scale < 1.5) continue;
+      const double enlarged = GreyShare(Resampled(flat, w, h, how));
+      EXPECT_LT(nativeShare, 0.8 * enlarged)
+          << "scale " << scale << (how == Resample::kSmooth ? " smooth" : " nearest")
+          << ": native " << nativeShare << ", enlarged " << enlarged;
+    }
+    // The same caption measured in skin pixels, whatever the ratio.
+    EXPECT_EQ(sharp->FindButton("Label")->captionCut, one->FindButton("Label")->captionCut);
+  }
+}
+
+}  // namespace
+}  // namespace skin::test

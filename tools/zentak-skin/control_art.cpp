@@ -350,13 +350,14 @@ void DrawDecoration(QPainter& p, const Style& s, const ArtControl& d) {
   p.restore();
 }
 
-QImage SliderThumb(const Style& s, bool vertical, bool enabled) {
+QImage SliderThumb(const Style& s, bool vertical, bool enabled, int scale) {
   const int side = s.thumbSize;
   // Drawn on the panel colour first so that the anti-aliased rim blends into the page; then the
   // untouched background becomes the key colour, which the runtime leaves out. The runtime takes
   // the key from the middle of one edge, so the ring (pen included) keeps a pixel off every edge:
   // a ring touching the edge would make its own colour the key and show the background.
-  QImage img(side, side, QImage::Format_RGB888);
+  QImage img(side * scale, side * scale, QImage::Format_RGB888);
+  img.setDevicePixelRatio(scale);
   img.fill(s.panel);
   constexpr double kPen = 2.5;
   {
@@ -369,9 +370,10 @@ QImage SliderThumb(const Style& s, bool vertical, bool enabled) {
     p.drawEllipse(circle);
   }
   const QRgb panel = s.panel.rgb(), key = s.key.rgb();
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x)
-      if (img.pixel(x, y) == panel || x == 0 || y == 0 || x == side - 1 || y == side - 1)
+  const int last = img.width() - 1;
+  for (int y = 0; y <= last; ++y)
+    for (int x = 0; x <= last; ++x)
+      if (img.pixel(x, y) == panel || x == 0 || y == 0 || x == last || y == last)
         img.setPixel(x, y, key);
   (void)vertical;
   return img;

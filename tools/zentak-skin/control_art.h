@@ -39,6 +39,6 @@ void DrawControl(QPainter& p, const Style& style, const ArtControl& c, PictureSt
 void DrawDecoration(QPainter& p, const Style& style, const ArtControl& d);
 
 // The track and thumb pictures of sliders.
-QImage SliderThumb(const Style& style, bool vertical, bool enabled);
+QImage SliderThumb(const Style& style, bool vertical, bool enabled, int scale = 1);
 
 }  // namespace skin_tool

@@ -13,6 +13,7 @@
 #include "common/atomic_file.h"
 #include "common/ini_file.h"
 #include "skin/control_names.h"
+#include "skin/picture_scale.h"
 #include "skin/skin_file.h"
 #include "tools/zentak-skin/control_art.h"
 #include "tools/zentak-skin/device_art.h"
@@ -22,6 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace names = skin_names;
+
+// Every picture is drawn for screens of one device pixel per skin pixel and for high-density
+// screens at two (the runtime resamples these for 1.25 or 1.5).
+constexpr int kScales[] = {1, 2};
 
 struct SkinSource {
   std::string file;
@@ -99,7 +104,10 @@ bool ReadSource(const fs::path& iniFile, SkinSource& out, std::string& error) {
   return true;
 }
 
-bool Save(const QImage& image, const fs::path& file, std::string& error) {
+// A picture drawn at 2x (device-pixel ratio 2) goes to the 2x file of its name.
+bool Save(const QImage& image, const fs::path& name, std::string& error) {
+  const fs::path file = image.devicePixelRatio() == 2 ? skin::DoubleSizeFile(name) : name;
+  // A 2x picture has four times the pixels: kept as PNG (lossless, and flat artwork packs small).
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   const std::string ext = file.extension().string();
@@ -113,11 +121,25 @@ bool Save(const QImage& image, const fs::path& file, std::string& error) {
   return true;
 }
 
-QImage Blank(QSize size, const QColor& fill) {
-  QImage img(size, QImage::Format_RGB888);
+// A picture of `size` skin pixels at `scale` device pixels per skin pixel: painters on it draw in
+// skin pixels.
+QImage Blank(QSize size, const QColor& fill, int scale) {
+  QImage img(size * scale, QImage::Format_RGB888);
+  img.setDevicePixelRatio(scale);
   img.fill(fill);
   return img;
 }
+
+// The part of `image` inside `rect` (skin pixels), at the image's own scale.
+QImage Cut(const QImage& image, const QRect& rect) {
+  const int scale = int(image.devicePixelRatio());
+  QImage part = image.copy(QRect(rect.topLeft() * scale, rect.size() * scale));
+  part.setDevicePixelRatio(scale);
+  return part;
+}
+
+// The size of `image` in skin pixels.
+QRectF SkinBox(const QImage& image) { return QRectF(QPointF(0, 0), image.deviceIndependentSize()); }
 
 void PaintBackground(QPainter& p, const Style& s, const SkinSource& src) {
   const QRect all(QPoint(0, 0), src.size);
@@ -151,8 +173,8 @@ void PaintOutline(QPainter& p, const Style& s, const SkinSource& src) {
   p.restore();
 }
 
-QImage Base(const Style& s, const SkinSource& src) {
-  QImage img = Blank(src.size, s.background);
+QImage Base(const Style& s, const SkinSource& src, int scale) {
+  QImage img = Blank(src.size, s.background, scale);
   QPainter p(&img);
   PaintBackground(p, s, src);
   for (const ArtControl& d : src.decorations) DrawDecoration(p, s, d);
@@ -169,7 +191,7 @@ QImage StatePicture(const Style& s, const SkinSource& src, const QImage& base, P
 
 // White outside the window's outline, black inside; no anti-aliasing, so the region is exact.
 QImage Mask(const Style& s, const SkinSource& src) {
-  QImage img = Blank(src.size, Qt::white);
+  QImage img = Blank(src.size, Qt::white, 1);
   QPainter p(&img);
   p.setPen(Qt::NoPen);
   p.setBrush(Qt::black);
@@ -185,7 +207,7 @@ QImage ControlPicture(const Style& s, const SkinSource& src, const QImage& base,
   QPainter p(&whole);
   DrawControl(p, s, c, state);
   p.end();
-  return whole.copy(c.rect);
+  return Cut(whole, c.rect);
 }
 
 const std::array<std::pair<PictureState, const char*>, 3> kReplacementStates = {
@@ -217,8 +239,8 @@ bool WriteFunctionBar(const Style& s, const SkinSource& src, const QImage& base,
       DrawControl(p, s, look, state);
     }
     p.end();
-    group[i] = g.copy(bar.rect);
-    none[i] = base.copy(bar.rect);
+    group[i] = Cut(g, bar.rect);
+    none[i] = Cut(base, bar.rect);
     ArtControl asTab = bar;
     asTab.kind = "tab";
     tab[i] = ControlPicture(s, src, base, asTab, state);
@@ -238,10 +260,10 @@ bool WriteUpdateButton(const Style& s, const SkinSource& src, const QImage& base
     look.kind = "icon";
     look.options = {"update"};
     idle[i] = ControlPicture(s, src, base, look, state);
-    QImage o = base.copy(button.rect);
+    QImage o = Cut(base, button.rect);
     QPainter p(&o);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(0, 0, o.width(), o.height()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF r = SkinBox(o).adjusted(0.5, 0.5, -0.5, -0.5);
     const QColor fill = state == PictureState::kDown ? s.accentBright
                         : state == PictureState::kOver ? s.accent : s.accentDark;
     p.setPen(QPen(s.accent, 1));
@@ -257,9 +279,9 @@ bool WriteMousePictures(const Style& s, const ArtControl& area, const QImage& ba
                         const fs::path& folder, std::string& error) {
   namespace m = names::mouse;
   for (int j = 0; j <= m::kMouseButtons; ++j) {
-    QImage img = base.copy(area.rect);
+    QImage img = Cut(base, area.rect);
     QPainter p(&img);
-    DrawMouse(p, s, QRectF(0, 0, img.width(), img.height()), j);
+    DrawMouse(p, s, SkinBox(img), j);
     p.end();
     const std::string file = std::string(m::kMouseImageStem) + std::to_string(j) + m::kMouseImageExtension;
     if (!Save(img, folder / "image" / file, error)) return false;
@@ -270,9 +292,9 @@ bool WriteMousePictures(const Style& s, const ArtControl& area, const QImage& ba
 bool WriteEqPictures(const Style& s, const ArtControl& area, const QImage& base,
                      const fs::path& folder, std::string& error) {
   for (int preset = 0; preset < kEqPresetCount; ++preset) {
-    QImage img = base.copy(area.rect);
+    QImage img = Cut(base, area.rect);
     QPainter p(&img);
-    DrawEqCurve(p, s, QRectF(0, 0, img.width(), img.height()), preset);
+    DrawEqCurve(p, s, SkinBox(img), preset);
     p.end();
     if (!Save(img, folder / "image" / names::headset::kEqPictures[preset], error)) return false;
   }
@@ -281,11 +303,11 @@ bool WriteEqPictures(const Style& s, const ArtControl& area, const QImage& base,
 
 bool WriteDevicePictures(const Style& s, const ArtControl& area, const QImage& base,
                          const fs::path& folder, std::string& error) {
-  QImage mouse = base.copy(area.rect), headset = base.copy(area.rect);
+  QImage mouse = Cut(base, area.rect), headset = Cut(base, area.rect);
   {
     QPainter p(&mouse);
     // The header shows the mouse lying on its side, front to the right.
-    const QRectF box(0, 0, mouse.width(), mouse.height());
+    const QRectF box = SkinBox(mouse);
     p.translate(box.center());
     p.rotate(90);
     p.translate(-box.center().y(), -box.center().x());
@@ -293,7 +315,7 @@ bool WriteDevicePictures(const Style& s, const ArtControl& area, const QImage& b
   }
   {
     QPainter p(&headset);
-    DrawHeadset(p, s, QRectF(0, 0, headset.width(), headset.height()).adjusted(2, 2, -2, -2));
+    DrawHeadset(p, s, SkinBox(headset).adjusted(2, 2, -2, -2));
   }
   return Save(mouse, folder / "image" / names::device_image::kMouse, error) &&
          Save(headset, folder / "image" / names::device_image::kHeadset, error);
@@ -318,11 +340,13 @@ bool WriteCodeNamedPictures(const Style& s, const SkinSource& src, const QImage&
 }
 
 bool WriteSharedPictures(const Style& s, const fs::path& folder, std::string& error) {
-  for (int i = 0; i < skin::kArrowCount; ++i) {
-    const bool vertical = i >= skin::kArrowLeft;
-    const bool enabled = i % 2 == 0;
-    if (!Save(SliderThumb(s, vertical, enabled), folder / skin::kArrowFiles[i], error)) return false;
-  }
+  for (int scale : kScales)
+    for (int i = 0; i < skin::kArrowCount; ++i) {
+      const bool vertical = i >= skin::kArrowLeft;
+      const bool enabled = i % 2 == 0;
+      if (!Save(SliderThumb(s, vertical, enabled, scale), folder / skin::kArrowFiles[i], error))
+        return false;
+    }
   return true;
 }
 
@@ -345,17 +369,21 @@ bool GenerateSkin(const fs::path& iniFile, const fs::path& skinFolder, const Sty
                   std::string& error) {
   SkinSource src;
   if (!ReadSource(iniFile, src, error)) return false;
-  const QImage base = Base(style, src);
-  const std::pair<const std::string*, PictureState> states[] = {
-      {&src.ini.normal, PictureState::kNormal},   {&src.ini.over, PictureState::kOver},
-      {&src.ini.down, PictureState::kDown},       {&src.ini.disable, PictureState::kDisable},
-      {&src.ini.hide, PictureState::kHide}};
-  for (const auto& [file, state] : states) {
-    if (file->empty()) continue;
-    if (!Save(StatePicture(style, src, base, state), skinFolder / *file, error)) return false;
-  }
+  // The mask stays in skin pixels: it shapes the window, whatever the screen's ratio.
   if (!src.ini.mask.empty() && !Save(Mask(style, src), skinFolder / src.ini.mask, error)) return false;
-  return WriteCodeNamedPictures(style, src, base, skinFolder, error);
+  for (int scale : kScales) {
+    const QImage base = Base(style, src, scale);
+    const std::pair<const std::string*, PictureState> states[] = {
+        {&src.ini.normal, PictureState::kNormal},   {&src.ini.over, PictureState::kOver},
+        {&src.ini.down, PictureState::kDown},       {&src.ini.disable, PictureState::kDisable},
+        {&src.ini.hide, PictureState::kHide}};
+    for (const auto& [file, state] : states) {
+      if (file->empty()) continue;
+      if (!Save(StatePicture(style, src, base, state), skinFolder / *file, error)) return false;
+    }
+    if (!WriteCodeNamedPictures(style, src, base, skinFolder, error)) return false;
+  }
+  return true;
 }
 
 bool GenerateSkinSet(const GenerateRequest& request, std::string& error) {

@@ -11,12 +11,14 @@
 #include <fstream>
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 #include <sstream>
 #include <string>
 
 #include "common/atomic_file.h"
 #include "skin/expected_controls.h"
+#include "skin/picture_scale.h"
 #include "skin/skin_file.h"
 #include "tests/support/temp_dir.h"
 #include "tools/zentak-skin/skin_check.h"
@@ -181,6 +183,46 @@ TEST_F(SkinToolTest, RenderTakesEachControlFromTheStatePicture) {
 // The slider thumbs are drawn leaving out their key colour, which the runtime takes from the
 // middle of one edge of each picture. Every thumb of the shipped set, copied as a slider draws
 // it, must leave the style's key colour nowhere on the page.
+// Every picture but the masks has a 2x twin for high-density screens, twice its size; the masks
+// shape the window in skin pixels and have none.
+TEST_F(SkinToolTest, EveryPictureButTheMasksHasATwiceSizeTwin) {
+  std::set<fs::path> masks;
+  for (const std::string& file : skin::SkinFiles()) {
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(set_ / file, text, 1u << 20)) << file;
+    const skin::SkinIni ini = skin::ParseSkinIni(text);
+    if (!ini.mask.empty()) masks.insert(set_ / ini.mask);
+  }
+  ASSERT_FALSE(masks.empty());
+  int twins = 0;
+  for (const fs::path& folder : {set_, set_ / "image"})
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const fs::path& file = entry.path();
+      if (file.extension() != ".bmp" && file.extension() != ".jpg") continue;
+      const fs::path twin = skin::DoubleSizeFile(file);
+      if (masks.count(file)) {
+        EXPECT_FALSE(fs::exists(twin)) << twin;
+        continue;
+      }
+      const QImage one(QString::fromStdString(file.string()));
+      const QImage two(QString::fromStdString(twin.string()));
+      ASSERT_FALSE(two.isNull()) << twin << " missing";
+      EXPECT_EQ(two.size(), one.size() * 2) << twin;
+      ++twins;
+    }
+  EXPECT_GT(twins, 100);
+  // The 2x thumbs keep the key colour on their edges, so the runtime leaves it out at 2x too.
+  Style style;
+  std::string error;
+  ASSERT_TRUE(LoadStyle(ZENTAK_SKIN_STYLE, style, error)) << error;
+  const skin::Colour key = skin::Colour(style.key.red() | style.key.green() << 8 | style.key.blue() << 16);
+  for (int i = 0; i < skin::kArrowCount; ++i) {
+    auto thumb = skin::LoadPictureAt(set_ / skin::kArrowFiles[i], 2, skin::Resample::kNearest);
+    ASSERT_TRUE(thumb) << skin::kArrowFiles[i];
+    EXPECT_EQ(skin::ArrowKeyColour(*thumb, i), key) << skin::kArrowFiles[i];
+  }
+}
+
 TEST_F(SkinToolTest, SliderThumbsLeaveNoKeyColourOnThePage) {
   Style style;
   std::string error;

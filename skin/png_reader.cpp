@@ -1,0 +1,37 @@
+#include "skin/png_reader.h"
+
+#include <png.h>
+
+#include <cstring>
+
+namespace skin {
+
+std::optional<Bitmap> DecodePng(std::span<const std::uint8_t> file) {
+  if (file.empty()) return std::nullopt;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  // libpng's simplified reader reports errors through the image, never by jumping out of here.
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return std::nullopt;
+  // The size is checked before anything of that size is allocated.
+  if (image.width == 0 || image.height == 0 || image.width > unsigned(Bitmap::kMaxSide) ||
+      image.height > unsigned(Bitmap::kMaxSide) ||
+      std::int64_t(image.width) * image.height > Bitmap::kMaxPixels) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_BGR;
+  Bitmap picture(int(image.width), int(image.height));
+  if (picture.Empty()) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  png_color black{0, 0, 0};
+  if (!png_image_finish_read(&image, &black, picture.Data(), picture.Stride(), nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  return picture;
+}
+
+}  // namespace skin
