@@ -13,7 +13,7 @@ endforeach()
 # build tree wrote there (its data files, "config/") stay behind.
 install(DIRECTORY ${ZENTAK_BIN_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zentak
   FILES_MATCHING
-  REGEX "/skins/.*\\.(ini|bmp|jpg|jpeg)$"
+  REGEX "/skins/.*\\.(ini|bmp|jpg|jpeg|png)$"
   REGEX "/lang/[^/]*\\.json$"
   REGEX "/font/.*"
   REGEX "/[^/]*-set\\.ini$"
