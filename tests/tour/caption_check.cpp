@@ -108,6 +108,11 @@ std::vector<std::string> WindowFaults(const QWidget& top, const std::string& win
   for (const skin::SkinView* view : top.findChildren<skin::SkinView*>()) {
     if (!view->isVisible() || !view->Skin()) continue;
     ++shown;
+    // On a high-density screen every skin is drawn at the screen's own ratio.
+    if (view->Skin()->Scale() != view->devicePixelRatioF())
+      faults.push_back(Fault(window, "-", language,
+                             "drawn at ratio " + std::to_string(view->Skin()->Scale()) +
+                                 " on a screen of " + std::to_string(view->devicePixelRatioF())));
     for (std::string& f : SkinFaults(*view->Skin(), window, language, exemptions))
       faults.push_back(std::move(f));
   }

@@ -93,8 +93,14 @@ fs::path BinDir() {
   return dir ? dir : "";
 }
 
-// Where the screenshots go: the build's tests/screens/tour.
-fs::path Shots() { return BinDir().parent_path() / "tests" / "screens" / "tour"; }
+// Where the screenshots go: the build's tests/screens/tour, or tour-scale-F for a run under
+// QT_SCALE_FACTOR=F (pictures at the screen's device resolution).
+fs::path Shots() {
+  const fs::path screens = BinDir().parent_path() / "tests" / "screens";
+  const char* factor = std::getenv("QT_SCALE_FACTOR");
+  if (!factor || !*factor || std::string(factor) == "1") return screens / "tour";
+  return screens / ("tour-scale-" + std::string(factor));
+}
 
 // The program in this process: the driver's sandbox and the build's resources (or a copy of
 // them with other language tables), on one private X server for the whole process (the
