@@ -52,6 +52,9 @@ pid_t Start(const std::string& display, const std::filesystem::path& data,
                                   "HOME=" + data.string(), "PATH=/usr/bin:/bin",
                                   // no update offers, which would show the hidden window
                                   "ZENTAK_SIMULATE_UPDATES=off"};
+  // A run for a high-density screen: the bench's own QT_SCALE_FACTOR goes to the program.
+  if (const char* factor = std::getenv("QT_SCALE_FACTOR"))
+    env.push_back(std::string("QT_SCALE_FACTOR=") + factor);
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());

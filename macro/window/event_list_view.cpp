@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -185,7 +186,13 @@ QRgb EventListView::Tint(QRgb c) {
 }
 
 QImage EventListView::RenderRow(int line, int width) const {
-  QImage row(std::max(width, 1), kRowHeight, QImage::Format_RGB32);
+  // At the screen's device resolution, so that the row's text is sharp on high-density screens;
+  // the painter below works in the widget's own pixels.
+  const qreal ratio = devicePixelRatioF();
+  width = std::max(width, 1);
+  QImage row(int(std::lround(width * ratio)), int(std::lround(kRowHeight * ratio)),
+             QImage::Format_RGB32);
+  row.setDevicePixelRatio(ratio);
   row.fill(QColor(20, 20, 24));
   if (!list_ || line < 0 || line >= list_->Count()) return row;
   QPainter p(&row);
@@ -195,7 +202,7 @@ QImage EventListView::RenderRow(int line, int width) const {
     QImage skin(composite_->Row(0), composite_->Width(), composite_->Height(), composite_->Stride(),
                 QImage::Format_BGR888);
     p.drawImage(QPoint(0, 0), skin,
-                QRect(listRect_.left, listRect_.top + rowTop, row.width(), kRowHeight));
+                QRect(listRect_.left, listRect_.top + rowTop, width, kRowHeight));
   }
   const EventLine& entry = list_->Line(line);
   auto column = [&](int i) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -67,12 +68,17 @@ void ColourField::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
   const int w = std::max(1, width() - 1), h = std::max(1, height() - 1);
-  if (field_.isNull()) {
-    field_ = QImage(width(), height(), QImage::Format_RGB32);
-    for (int y = 0; y < height(); ++y)
-      for (int x = 0; x < width(); ++x)
-        field_.setPixelColor(x, y, QColor::fromHsv((w - std::min(x, w)) * 360 / w % 360,
-                                                     (h - std::min(y, h)) * 255 / h, 255));
+  const qreal ratio = devicePixelRatioF();
+  if (field_.isNull() || field_.devicePixelRatio() != ratio) {
+    // One colour per device pixel: smooth on high-density screens too.
+    const int dw = int(std::lround(width() * ratio)), dh = int(std::lround(height() * ratio));
+    field_ = QImage(dw, dh, QImage::Format_RGB32);
+    field_.setDevicePixelRatio(ratio);
+    const int fw = std::max(1, int(std::lround(w * ratio))), fh = std::max(1, int(std::lround(h * ratio)));
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x)
+        field_.setPixelColor(x, y, QColor::fromHsv((fw - std::min(x, fw)) * 360 / fw % 360,
+                                                     (fh - std::min(y, fh)) * 255 / fh, 255));
   }
   painter.drawImage(0, 0, field_);
   if (!isEnabled()) return Veil(painter, *this);
