@@ -275,7 +275,7 @@ int OnlineUpdate::AvailableCount() const {
 }
 
 int OnlineUpdate::CountOfTickedUpdates() const {
-  int count = newerInstaller_ && !installerUnticked_ ? 1 : 0;
+  int count = newerInstaller_ && !InstallerUnticked() ? 1 : 0;
   for (device::TClassDevice* device : devices_())
     if (device && device->firmwareOffered && !device->firmwareOfferSeen) ++count;
   return count;
@@ -354,7 +354,7 @@ bool OnlineUpdate::DownloadProcedure(const std::filesystem::path& folder, bool d
     }
     // The installer first, then each device in order.
     std::vector<device::TClassDevice*> items;
-    if (newerInstaller_ && !installerUnticked_) items.push_back(nullptr);
+    if (newerInstaller_ && !InstallerUnticked()) items.push_back(nullptr);
     for (device::TClassDevice* device : devices_())
       if (device && device->firmwareOffered && !device->firmwareOfferSeen) items.push_back(device);
 

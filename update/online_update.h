@@ -77,7 +77,8 @@ class OnlineUpdate {
   int AvailableCount() const;
   // Rows that are offered and ticked.
   int CountOfTickedUpdates() const;
-  bool InstallerUnticked() const { return installerUnticked_; }
+  // A copy installed from the Debian package never takes the installer: apt updates it.
+  bool InstallerUnticked() const { return installerUnticked_ || settings_.packageManaged; }
   void SetInstallerUnticked(bool unticked) { installerUnticked_ = unticked; }
 
   // The note of the newest installer, or of a device's offered firmware.

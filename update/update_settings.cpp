@@ -3,6 +3,7 @@
 #include "common/ascii_text.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
+#include "update/package_owner.h"
 
 namespace update {
 
@@ -67,6 +68,7 @@ UpdateSettings LoadUpdateSettings(bool beta, bool demo) {
   settings.installPrefix = paths::ExecutableDir().parent_path();
   settings.privilegedHelper = paths::ExecutableDir() / "zentak-update";
   settings.downloadFolder = paths::DataFile("download");
+  settings.packageManaged = OwnedByDebianPackage(paths::ExecutableDir() / "zentak");
   return settings;
 }
 

@@ -25,6 +25,8 @@ struct UpdateSettings {
   std::filesystem::path installPrefix;   // where the installer installs over this copy
   std::filesystem::path privilegedHelper;  // zentak-update beside the program, run by pkexec
   std::filesystem::path downloadFolder;  // "download" of a download-only run without a folder
+  // Installed from the Debian package: a newer program is shown, never installed by us.
+  bool packageManaged = false;
 };
 
 // A host name or IPv4 address with an optional ":port" (1..65535), optionally after "https://";

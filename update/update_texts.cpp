@@ -48,6 +48,18 @@ std::u16string NoServerText(int languageIndex) {
   }
 }
 
+std::u16string PackageManagedText(int languageIndex) {
+  switch (languageIndex) {
+    case 1: return u"Installé depuis le paquet Debian : mettez-le à jour avec apt.";
+    case 2: return u"从 Debian 软件包安装：请用 apt 更新。";
+    case 3: return u"從 Debian 套件安裝：請用 apt 更新。";
+    case 4: return u"Debian 패키지로 설치됨: apt로 업데이트하십시오.";
+    case 5: return u"Debian パッケージからインストール済み：apt で更新してください。";
+    case 6: return u"Aus dem Debian-Paket installiert: Bitte mit apt aktualisieren.";
+    default: return u"Installed from the Debian package: update it with apt.";
+  }
+}
+
 std::u16string UpdateText(int entry) {
   std::u16string text = device::LanguageText(entry);
   if (text.empty()) text = EnglishText(entry);

@@ -35,5 +35,7 @@ std::u16string UpdateText(int entry);
 // "No update server is configured." in the language of `languageIndex` (English for an index
 // outside the six tables): the tables have no entry for it.
 std::u16string NoServerText(int languageIndex);
+// What the installer's row says when this copy came from the Debian package, likewise.
+std::u16string PackageManagedText(int languageIndex);
 
 }  // namespace update

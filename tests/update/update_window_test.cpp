@@ -109,11 +109,17 @@ class UpdateWindowTest : public ::testing::Test {
     mouse.Plug();
     ASSERT_TRUE(pump.WaitFor([this] { return device->IsUsable() && device->stateLoaded; }, 5000));
 
+    MakeUpdate(false);
+  }
+  // The engine and its window; `packageManaged`: this copy came from the Debian package.
+  void MakeUpdate(bool packageManaged) {
+    form.reset();
     UpdateSettings settings;
     settings.server = "files.example";
     settings.ownVersion = {1, 0, 0, 0};
     settings.publicKey = ParsePublicKey(sim::PublicKeyHex(sim::EmulatedServerSeed()));
     settings.downloadFolder = dir / "data" / "download";
+    settings.packageManaged = packageManaged;
     update = std::make_unique<OnlineUpdate>(
         pump, http, window, updater,
         [this] { return std::vector<device::TClassDevice*>{device}; }, settings);
@@ -331,6 +337,36 @@ TEST_F(UpdateWindowTest, TheInstallerRowAsksFirstAndACancelledQuestionDownloadsN
       "MessageBox  | Install the new AP, the old AP will be overwritten and reply to the initial "
       "settings, whether to continue?"));
   EXPECT_FALSE(progressShown);
+}
+
+// A copy installed from the Debian package is updated by apt: the newer program is listed with a
+// note that says so, and its row never ticks, so nothing is downloaded or installed.
+TEST_F(UpdateWindowTest, AProgramFromTheDebianPackageListsTheNewerInstallerButNeverInstallsIt) {
+  MakeUpdate(true);
+  site.Put(UpdateSite::kFolder, InstallerName(false, {1, 2, 0, 0}), "#!/bin/sh\n");
+  ASSERT_TRUE(Check());
+  EXPECT_EQ(update->AvailableCount(), 1);
+  const std::string row = names::kDeviceSel.Name(1);
+  std::u16string note;
+  bool tickedAfterClick = true, updateEnabled = true;
+  const int result = Run(true, [&] {
+    note = form->ListPage()->FindButton(row)->hintText;
+    Click(form->ListPage(), row);
+    tickedAfterClick = form->ListPage()->IsChecked(row);
+    updateEnabled = Enabled(form->ListPage(), names::kUpdate);
+    Click(form->ListPage(), names::kUpdate);
+    Click(form->ListPage(), names::kCancel);
+  });
+  EXPECT_EQ(result, TFormUpdate::kCancel);
+  EXPECT_EQ(note, u"Installed from the Debian package: update it with apt.");
+  EXPECT_TRUE(window.Called(
+      "MessageBox Online update | Installed from the Debian package: update it with apt."));
+  EXPECT_FALSE(tickedAfterClick);
+  EXPECT_FALSE(updateEnabled);
+  EXPECT_EQ(update->CountOfTickedUpdates(), 0);
+  EXPECT_FALSE(window.Called(
+      "MessageBox  | Install the new AP, the old AP will be overwritten and reply to the initial "
+      "settings, whether to continue?"));
 }
 
 TEST_F(UpdateWindowTest, DownloadSavesIntoTheChosenFolderAndBrowseOpensIt) {

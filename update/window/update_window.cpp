@@ -143,7 +143,9 @@ void TFormUpdate::BuildListPage() {
   int row = 0;
   if (update_.NewerInstallerAvailable())
     FillRow(row++, kInstallerItem, utf16::FromUtf8(update_.NewestInstaller()),
-            update_.InstallerNote(), !update_.InstallerUnticked());
+            update_.Settings().packageManaged ? PackageManagedText(update_.LanguageIndex())
+                                              : update_.InstallerNote(),
+            !update_.InstallerUnticked());
   const std::vector<device::TClassDevice*> devices = services_.devices();
   for (std::size_t i = 0; i < devices.size() && row < kRows; ++i) {
     device::TClassDevice* device = devices[i];
@@ -269,10 +271,16 @@ device::TClassDevice* TFormUpdate::DeviceOfItem(int item) const {
 void TFormUpdate::TickRow(int row) {
   const int item = rowItems_[std::size_t(row)];
   const bool unticked = !listSkin_->IsChecked(names::kDeviceSel.Name(row + 1));
-  if (item == kInstallerItem)
+  if (item == kInstallerItem && update_.Settings().packageManaged) {
+    // The package manager updates this copy: the row says so and is never ticked.
+    listSkin_->SetChecked(names::kDeviceSel.Name(row + 1), false);
+    window_.MessageBox(UpdateText(kOnlineUpdateText), PackageManagedText(update_.LanguageIndex()),
+                       u"");
+  } else if (item == kInstallerItem) {
     update_.SetInstallerUnticked(unticked);
-  else if (device::TClassDevice* device = DeviceOfItem(item))
+  } else if (device::TClassDevice* device = DeviceOfItem(item)) {
     device->firmwareOfferSeen = unticked;
+  }
   RefreshActionButtons();
 }
 
