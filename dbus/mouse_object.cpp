@@ -58,7 +58,7 @@ uint MouseObject::ReportRate() const {
   return 1000;  // what the pages show for a code they do not know
 }
 
-uint MouseObject::LightingEffect() const { return Settings().lightingMode & mouse::kLightEffectMask; }
+uint MouseObject::LightingEffect() const { return uint(device::LightMode(Settings().lightingMode).Effect()); }
 
 std::vector<std::pair<QString, QVariantMap>> MouseObject::Properties() const {
   auto all = DeviceObject::Properties();
@@ -149,7 +149,7 @@ void MouseObject::SetLighting(uint effect, uint speed, uint brightness,
   if (!CheckPlugged()) return;
   RunChange([&] {
     mouse::MouseSettingsBlock& s = Settings();
-    s.lightingMode = std::uint8_t((s.lightingMode & mouse::kLightRandomColours) | effect);
+    s.lightingMode = device::LightMode(s.lightingMode).WithEffect(int(effect)).Byte();
     s.lightSpeed = std::uint8_t(speed);
     s.lightBrightness = mouse::BrightnessForPosition(int(brightness));
     for (int led = 0; led < kLeds && !colours.isEmpty(); ++led)

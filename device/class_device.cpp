@@ -160,15 +160,16 @@ int TClassDevice::SelectProfile(int index) {
   return index;
 }
 
-void TClassDevice::ShowPage(int page) {
+bool TClassDevice::ShowPage(int page) {
   page = BeforePageChange(page);
-  if (page < 0) return;
+  if (page < 0) return false;
   requestedPage = page;
   if (page < kMaxDevicePages && pageSkins[page]) {
     pageSkins[page]->BringUp();
     shownPage = page;
     OnPageShown(page);
   }
+  return true;
 }
 
 int TClassDevice::FunctionPageTab(int index) const {

@@ -148,7 +148,9 @@ class TClassDevice {
 
   // ---- Profiles and pages ----
   int SelectProfile(int index);
-  void ShowPage(int page);
+  // Remembers the page and brings it up when the device has its skin; false when the device
+  // refuses the change (BeforePageChange), which leaves everything as it was.
+  bool ShowPage(int page);
   int PageToShow() const { return requestedPage >= 0 ? requestedPage : shownPage; }
   int FunctionPageTab(int index) const;
   int FunctionPageTitle(int index) const;

@@ -66,4 +66,24 @@ void RefreshModifierFlags(FunctionRecord& record) {
   record.noModifier = 0;
 }
 
+void SetRepeatedPressBlock(FunctionBlock& block, MacroEvent press, int pauseMs,
+                           std::uint8_t repeatCount) {
+  constexpr std::uint16_t kReleaseBit = std::uint16_t(MacroEvent::Action::kRelease) << 14;
+  constexpr std::uint16_t kDelayBits = std::uint16_t(MacroEvent::Action::kDelay) << 14;
+  const auto pause = std::uint16_t(kDelayBits | std::clamp(pauseMs, 0, 255));
+  block.SetWord(0, press.Word());
+  block.SetWord(1, pause);
+  block.SetWord(2, std::uint16_t(press.Word() | kReleaseBit));
+  block.SetWord(3, pause);
+  block.repeatCount = repeatCount;
+  block.eventCount = 4;
+}
+
+void SetKeyCombinationBlock(FunctionBlock& block, const bool (&modifiers)[4], MacroEvent key) {
+  for (std::size_t i = 0; i < 4; ++i) block.SetWord(i, modifiers[i] ? kModifierWords[i] : 0);
+  block.SetWord(4, key.Word());
+  block.repeatCount = 0;
+  block.eventCount = 5;
+}
+
 }  // namespace macro

@@ -113,4 +113,17 @@ bool operator==(const FunctionRecord& a, const FunctionRecord& b);
 // Other records are left alone.
 void RefreshModifierFlags(FunctionRecord& record);
 
+// ---- The blocks the macro window builds for one button (kind and action are the caller's) ----
+
+// Key-combination words of the modifiers, in the order of FunctionRecord::modifiers (Ctrl,
+// Shift, Alt, Win).
+inline constexpr std::uint16_t kModifierWords[4] = {0x0100, 0x0200, 0x0400, 0x0800};
+
+// A press repeated while the button is held: the press, a pause, its release, the pause again,
+// `repeatCount` times (0: while held). `pauseMs` is cut to 0..255 (0 is a delay word of 0 ms).
+void SetRepeatedPressBlock(FunctionBlock& block, MacroEvent press, int pauseMs,
+                           std::uint8_t repeatCount);
+// A key combination: the four modifier words (0 for a modifier that is off) and the key word.
+void SetKeyCombinationBlock(FunctionBlock& block, const bool (&modifiers)[4], MacroEvent key);
+
 }  // namespace macro

@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "device/headset/audio_requests.h"
 #include "device/language_text.h"
+#include "device/light_mode.h"
 #include "device/main_window_port.h"
 #include "skin/control_names.h"
 #include "skin/skin.h"
@@ -48,10 +49,8 @@ constexpr int kVirtual71Levels = 17;
 constexpr int kModeGroup = 1, kPresetGroup = 2;
 constexpr int kLeftAligned = -1;
 
-// The light block: byte 0 speed (low nibble) and brightness (high nibble); byte 1 effect (bits
-// 0-6) and random colours (bit 7); bytes 2-4 red, green, blue.
-constexpr std::uint8_t kRandomBit = 0x80;
-constexpr std::uint8_t kEffectMask = 0x7F;
+// The light block: byte 0 the levels (a device::LightLevels), byte 1 the light mode (a
+// device::LightMode), bytes 2-4 red, green, blue.
 
 // A caption naming the check box on its left starts beside the box, whatever its width.
 void SetCaptionBesideBox(skin::TSkin& s, const char* name, const std::u16string& text) {
@@ -256,14 +255,14 @@ void HeadsetPages::OnLightingClick(skin::TSkin& s, skin::TSkinButton& b) {
     return;
   }
   if (name == light::kSpeedTrackBar) {
-    p.light[0] = std::uint8_t((p.light[0] & 0xF0) | Position(b, 1, 3));
+    p.light[0] = device::LightLevels(p.light[0]).WithSpeed(Position(b, 1, 3)).Byte();
     SendSpeedAndBrightness();
   } else if (name == light::kBrightTrackBar) {
-    p.light[0] = std::uint8_t((p.light[0] & 0x0F) | Position(b, 0, 3) << 4);
+    p.light[0] = device::LightLevels(p.light[0]).WithBrightness(Position(b, 0, 3)).Byte();
     SendSpeedAndBrightness();
   } else if (name == light::kLedSingleMode || name == light::kLedRgbMode) {
     const bool random = name == light::kLedRgbMode;
-    p.light[1] = std::uint8_t((p.light[1] & kEffectMask) | (random ? kRandomBit : 0));
+    p.light[1] = device::LightMode(p.light[1]).WithRandom(random).Byte();
     SendEffectByte();
   } else if (name == light::kLedLogoColor) {
     skin::Colour colour = p.light[2] | p.light[3] << 8 | p.light[4] << 16;
@@ -281,7 +280,7 @@ void HeadsetPages::OnLightingClick(skin::TSkin& s, skin::TSkinButton& b) {
 void HeadsetPages::SetEffect(int effect) {
   if (effect < 0 || effect >= kEffectCount) return;
   HeadsetProfile& p = Profile();
-  p.light[1] = std::uint8_t((p.light[1] & kRandomBit) | effect);
+  p.light[1] = device::LightMode(p.light[1]).WithEffect(effect).Byte();
   SendEffectByte();
   RefreshLighting();
 }
@@ -296,16 +295,18 @@ void HeadsetPages::RefreshLighting() {
   skin::TSkin* s = PageSkin(kLightingPage);
   if (!s) return;
   const HeadsetProfile& p = Profile();
-  const bool random = p.light[1] & kRandomBit;
-  const int effect = p.light[1] & kEffectMask;
+  const device::LightMode mode(p.light[1]);
+  const device::LightLevels levels(p.light[0]);
+  const bool random = mode.Random();
+  const int effect = mode.Effect();
   s->SetChecked(light::kLedSingleMode, !random);
   s->SetChecked(light::kLedRgbMode, random);
   s->SetEnabled(light::kLedLogoColor, !random);
   s->SetSwatchColor(light::kLedLogoColor, p.light[2] | p.light[3] << 8 | p.light[4] << 16, false);
   s->SetCaption(names::kLightEffectSel,
                 effect < kEffectCount ? LanguageText(kEffectTexts[effect]) : std::u16string());
-  s->SetSliderPosition(light::kSpeedTrackBar, std::clamp(p.light[0] & 0x0F, 1, 3));
-  s->SetSliderPosition(light::kBrightTrackBar, std::clamp(p.light[0] >> 4, 0, 3));
+  s->SetSliderPosition(light::kSpeedTrackBar, std::clamp(levels.Speed(), 1, 3));
+  s->SetSliderPosition(light::kBrightTrackBar, std::clamp(levels.Brightness(), 0, 3));
 }
 
 // ---- All pages ----

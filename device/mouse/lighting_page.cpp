@@ -1,6 +1,7 @@
 #include "device/mouse/lighting_page.h"
 
 #include "device/language_text.h"
+#include "device/light_mode.h"
 #include "device/mouse/page_values.h"
 #include "device/mouse/profile_defaults.h"
 #include "skin/control_names.h"
@@ -20,7 +21,6 @@ constexpr const char* kEffects[5] = {names::kLightEffectOff, names::kLightEffect
 constexpr int kEffectTexts[5] = {116, 101, 102, 105, 103};
 constexpr int kEffectGroup = 0, kModeGroup = 1;
 constexpr int kUserColours = 9, kLeds = 5;
-constexpr Rgb kDefaultLed{255, 0, 0};
 
 struct Caption {
   const char* name;
@@ -123,8 +123,9 @@ void LightingPage::Refresh(bool movePanel) {
   skin::TSkin& s = *skin_;
   const MouseSettingsBlock& settings = context_.Settings();
   const MouseHostSettings& host = context_.Profile().host;
-  const int effect = std::min<int>(settings.lightingMode & kLightEffectMask, kFluid);
-  const bool random = settings.lightingMode & kLightRandomColours;
+  const device::LightMode mode(settings.lightingMode);
+  const int effect = std::min<int>(mode.Effect(), kFluid);
+  const bool random = mode.Random();
   for (int e = 0; e < 5; ++e) s.SetChecked(kEffects[e], e == effect);
   s.SetCaption(light::kEffectSelect, LanguageText(kEffectTexts[effect]));
   s.SetSliderPosition(light::kSpeedTrackBar, std::clamp<int>(settings.lightSpeed, 1, 3));
@@ -166,18 +167,13 @@ void LightingPage::OnClick(skin::TSkin& skin, skin::TSkinButton& button) {
     context_.Preview();
   } else if (name == light::kLedSingleMode || name == light::kLedRgbMode) {
     const bool random = name == light::kLedRgbMode;
-    settings.lightingMode =
-        std::uint8_t((settings.lightingMode & kLightEffectMask) | (random ? kLightRandomColours : 0));
+    settings.lightingMode = device::LightMode(settings.lightingMode).WithRandom(random).Byte();
     if (random)
       for (Rgb& led : settings.leds) led = RgbOf(SelectedUserColour());
     Refresh(false);
     context_.Preview();
   } else if (name == names::kResetSingleLedSetup) {
-    MouseHostSettings& host = context_.Profile().host;
-    for (int j = 0; j < kLeds; ++j) {
-      settings.leds[j] = kDefaultLed;
-      host.ledColours[j] = ColourEntry{1, ColourValue(kDefaultLed), 0};
-    }
+    ResetLedColours(context_.Profile());
     Refresh(false);
     context_.Preview();
   } else if (name == light::kLedLogoColor || name == names::kLedScrollColor) {
@@ -197,8 +193,7 @@ void LightingPage::OnClick(skin::TSkin& skin, skin::TSkinButton& button) {
 
 void LightingPage::SetEffect(std::uint8_t effect) {
   MouseSettingsBlock& settings = context_.Settings();
-  settings.lightingMode =
-      std::uint8_t((settings.lightingMode & kLightRandomColours) | (effect & kLightEffectMask));
+  settings.lightingMode = device::LightMode(settings.lightingMode).WithEffect(effect).Byte();
   Refresh(false);
   context_.Preview();
 }

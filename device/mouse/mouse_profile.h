@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "common/bytes.h"
+#include "device/light_mode.h"
 #include "macro/function_record.h"
 
 namespace mouse {
@@ -30,9 +31,7 @@ constexpr std::uint8_t kRate250Hz = 4;
 constexpr std::uint8_t kRate500Hz = 2;
 constexpr std::uint8_t kRate1000Hz = 1;
 
-// Lighting mode byte: effect in bits 0-6, random colours in bit 7.
-constexpr std::uint8_t kLightEffectMask = 0x7F;
-constexpr std::uint8_t kLightRandomColours = 0x80;
+// Effects of the lighting mode byte (a device::LightMode).
 enum LightEffect : std::uint8_t {
   kLightOff = 0,
   kLightOn = 1,
@@ -63,7 +62,7 @@ struct DpiLevel {
 struct MouseSettingsBlock {
   std::uint8_t reportRate;       // kRate* code
   std::uint8_t dpiLevel;         // selected level 0-5
-  std::uint8_t lightingMode;     // effect | kLightRandomColours
+  std::uint8_t lightingMode;     // a device::LightMode
   std::uint8_t lightSpeed;       // 1-3
   std::uint8_t lightBrightness;  // 0, 1, 2 or 4
   DpiLevel dpiLevels[6];

@@ -37,7 +37,7 @@ MouseSettingsBlock DefaultSettingsBlock() {
   std::memset(&s, 0, sizeof s);
   s.reportRate = kRate1000Hz;
   s.dpiLevel = 2;
-  s.lightingMode = kFluid | kLightRandomColours;
+  s.lightingMode = device::LightMode(kFluid, true).Byte();
   s.lightSpeed = 3;
   s.lightBrightness = 4;
   for (int k = 0; k < 6; ++k) s.dpiLevels[k] = DpiLevel{1, kDpiSteps[k], kDpiColours[k]};
@@ -64,9 +64,18 @@ void ResetProfile(MouseProfile& p, int index) {
   for (int i = 0; i < 9; ++i) h.userColours[i] = ColourValue(kUserColours[i]);
   for (int k = 0; k < 6; ++k)
     h.dpiColours[k] = ColourEntry{1, ColourValue(p.settings.dpiLevels[k].colour), 0};
-  for (int j = 0; j < 5; ++j) h.ledColours[j] = ColourEntry{1, ColourValue(p.settings.leds[j]), 0};
+  ResetLedColours(p);
 
   p.checksum = ProfileChecksum(p);
+}
+
+// The colour entries are kept in the file only; nothing reads them, so they are written with
+// the colours they stand for at the two resets and nowhere else.
+void ResetLedColours(MouseProfile& p) {
+  for (int j = 0; j < 5; ++j) {
+    p.settings.leds[j] = kRed;
+    p.host.ledColours[j] = ColourEntry{1, ColourValue(kRed), 0};
+  }
 }
 
 void RefreshDerived(MouseProfile& p) {

@@ -12,6 +12,9 @@ MouseSettingsBlock DefaultSettingsBlock();
 // default settings, host settings and buttons, empty paths, fresh checksums.
 void ResetProfile(MouseProfile& profile, int index);
 
+// The five LED colours back to the factory red, with their colour entries in the host settings.
+void ResetLedColours(MouseProfile& profile);
+
 // Shift and smart-key masks from the button assignments, the settings block checksum, the eight
 // button image blocks from the button records (bytes 508-509 of each kept), the profile checksum.
 void RefreshDerived(MouseProfile& profile);

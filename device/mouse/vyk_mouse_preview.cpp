@@ -61,14 +61,14 @@ void TClassDeviceVykMouse::ApplyLightSync(const LightSyncRecord* sync, bool endi
   if (sync) {
     MouseSettingsBlock& s = store_.Current().settings;
     for (Rgb& led : s.leds) led = RgbOf(sync->color);
-    std::uint8_t effect = s.lightingMode & kLightEffectMask;
+    std::uint8_t effect = std::uint8_t(device::LightMode(s.lightingMode).Effect());
     switch (sync->effect) {
       case kLightEffectFull: effect = kLightOn; break;
       case kLightEffectBreathing: effect = kBreathing; break;
       case kLightEffectBlink: effect = kBlink; break;
       default: break;  // an effect the mouse has no counterpart for leaves its own
     }
-    s.lightingMode = std::uint8_t(effect | (sync->randomMode ? kLightRandomColours : 0));
+    s.lightingMode = device::LightMode(effect, sync->randomMode != 0).Byte();
     s.lightSpeed = std::uint8_t(sync->speed + 1);
     s.lightBrightness = BrightnessToSend(sync->brightness);
   }

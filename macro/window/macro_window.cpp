@@ -36,7 +36,6 @@ constexpr int kSmartKeyMinimum = 1, kSmartKeyMaximum = 255;
 constexpr int kInitialInsertDelay = 20;
 
 // Modifier words of a key combination: Ctrl, Shift, Alt, Win.
-constexpr std::uint16_t kModifierWords[4] = {0x0100, 0x0200, 0x0400, 0x0800};
 constexpr std::uint16_t kClickBits[3] = {MacroEvent::kLeft, MacroEvent::kRight,
                                          MacroEvent::kMiddle};
 
@@ -433,31 +432,23 @@ bool MacroWindow::BuildBlock() {
   switch (mode_) {
     case ButtonFunctionMode::kMouseRepeat:
     case ButtonFunctionMode::kKeyRepeat: {
-      std::uint16_t press = mode_ == ButtonFunctionMode::kMouseRepeat
-                                ? std::uint16_t(0x2000 | kClickBits[mouseChoice_])
-                                : capturedWord_;
-      if (press == 0) return false;
-      int speed = speedEdit_->text().isEmpty() ? 0 : speedEdit_->Value();
-      std::uint16_t delay = std::uint16_t(0xC000 | std::min(speed, 255));
-      block.SetWord(0, press);
-      block.SetWord(1, delay);
-      block.SetWord(2, std::uint16_t(press | 0x4000));
-      block.SetWord(3, delay);
-      block.repeatCount = std::uint8_t(std::min(repeatEdit_->Value(), kRepeatMaximum));
-      block.eventCount = 4;
+      const MacroEvent press =
+          mode_ == ButtonFunctionMode::kMouseRepeat
+              ? MacroEvent::Mouse(MacroEvent::Action::kPress, kClickBits[mouseChoice_])
+              : MacroEvent(capturedWord_);
+      if (press.Word() == 0) return false;
+      const int pause = speedEdit_->text().isEmpty() ? 0 : speedEdit_->Value();
+      SetRepeatedPressBlock(block, press, pause,
+                            std::uint8_t(std::min(repeatEdit_->Value(), kRepeatMaximum)));
       return true;
     }
     case ButtonFunctionMode::kShortcut: {
-      bool anyModifier = false;
-      for (int i = 0; i < 4; ++i) {
-        bool on = !w.noModifier && w.modifiers[i];
-        anyModifier |= on;
-        block.SetWord(std::size_t(i), on ? kModifierWords[i] : 0);
-      }
+      bool modifiers[4] = {};
+      for (int i = 0; i < 4; ++i) modifiers[i] = !w.noModifier && w.modifiers[i];
+      const bool anyModifier = std::find(std::begin(modifiers), std::end(modifiers), true) !=
+                               std::end(modifiers);
       if (capturedWord_ == 0 && !anyModifier) return false;
-      block.SetWord(4, capturedWord_);
-      block.repeatCount = 0;
-      block.eventCount = 5;
+      SetKeyCombinationBlock(block, modifiers, MacroEvent(capturedWord_));
       return true;
     }
     case ButtonFunctionMode::kMacroManager:

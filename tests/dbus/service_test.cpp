@@ -293,7 +293,7 @@ TEST_F(ServiceProgram, SettingsFromTheBusReachTheMouseAndTheWindow) {
   EXPECT_EQ(Ctl({"light", "fluid", "--colour", "ff8000", "--speed", "3", "--brightness", "2"})
                 .exitCode, 0);
   const mouse::MouseSettingsBlock& s = mouse->Profiles().Current().settings;
-  EXPECT_EQ(s.lightingMode & mouse::kLightEffectMask, mouse::kFluid);
+  EXPECT_EQ(s.lightingMode & device::LightMode::kEffectMask, mouse::kFluid);
   EXPECT_EQ(s.lightSpeed, 3);
   EXPECT_EQ(s.lightBrightness, 2);
   for (const mouse::Rgb& led : s.leds) EXPECT_EQ(led.red * 65536 + led.green * 256 + led.blue, 0xFF8000);
@@ -328,7 +328,7 @@ TEST_F(ServiceProgram, SyncLightingFromTheBusIsStoredAsTheLightingPagesApply) {
   EXPECT_EQ(stored[3], 2);  // speed
   EXPECT_EQ(std::uint8_t(stored[10]), 0xFF);  // blue of 0x00BBGGRR
   EXPECT_TRUE(mouse->LightSyncRunning() || (mouse->Profiles().Current().settings.lightingMode &
-                                            mouse::kLightEffectMask) == mouse::kBlink);
+                                            device::LightMode::kEffectMask) == mouse::kBlink);
 }
 
 }  // namespace

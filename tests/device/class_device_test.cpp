@@ -221,11 +221,26 @@ class CountingPage : public device::PageSkin {
   PageLog& log_;
 };
 
+TEST_F(ClassDeviceTest, APageChangeTheDeviceRefusesIsReportedAndChangesNothing) {
+  struct RefusingDevice : testing_support::EchoClassDevice {
+    using EchoClassDevice::EchoClassDevice;
+    int BeforePageChange(int) override { return -1; }
+  } refusing{environment, kVendor, kProduct};
+  PageLog log;
+  refusing.pageSkins[1] = std::make_unique<CountingPage>(log);
+  refusing.requestedPage = 3;
+  EXPECT_FALSE(refusing.ShowPage(1));
+  EXPECT_EQ(refusing.requestedPage, 3);
+  EXPECT_EQ(refusing.shownPage, 0);
+  EXPECT_EQ(log.broughtUp, 0);
+  refusing.pageSkins[1].reset();
+}
+
 TEST_F(ClassDeviceTest, ShowPageBringsUpOnlyExistingDevicePages) {
   PageLog log;
   device.pageSkins[1] = std::make_unique<CountingPage>(log);
 
-  device.ShowPage(4);  // a page of the main window (light sync): only recorded
+  EXPECT_TRUE(device.ShowPage(4));  // a page of the main window (light sync): only recorded
   EXPECT_EQ(device.requestedPage, 4);
   EXPECT_EQ(device.shownPage, 0);
   EXPECT_EQ(device.PageToShow(), 4);

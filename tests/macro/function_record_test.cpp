@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using macro::FunctionRecord;
@@ -113,5 +114,52 @@ TEST(FunctionRecord, ModifierFlagsFollowTheFirstFourWordsOfKeyCombinations) {
     FunctionRecord before = *untouched;
     macro::RefreshModifierFlags(*untouched);
     EXPECT_EQ(*untouched, before);
+  }
+}
+
+// The blocks the macro window builds, byte for byte from the block's start: repeat count, event
+// count, then the little-endian event words.
+TEST(FunctionBlockBuilders, BlocksAgainstHandComputedBytes) {
+  using Action = MacroEvent::Action;
+  struct Case {
+    const char* what;
+    std::function<void(macro::FunctionBlock&)> build;
+    std::vector<std::uint8_t> bytes;  // bytes 2 onwards
+  };
+  const bool ctrlAlt[4] = {true, false, true, false};
+  const bool none[4] = {};
+  const Case cases[] = {
+      {"left click every 30 ms, 5 times",
+       [](macro::FunctionBlock& b) {
+         macro::SetRepeatedPressBlock(b, MacroEvent::Mouse(Action::kPress, MacroEvent::kLeft), 30,
+                                      5);
+       },
+       {5, 4, 0x01, 0x20, 0x1E, 0xC0, 0x01, 0x60, 0x1E, 0xC0}},
+      {"key A while held, no pause",
+       [](macro::FunctionBlock& b) { macro::SetRepeatedPressBlock(b, MacroEvent(0x0004), 0, 0); },
+       {0, 4, 0x04, 0x00, 0x00, 0xC0, 0x04, 0x40, 0x00, 0xC0}},
+      {"a pause over 255 ms is cut to 255",
+       [](macro::FunctionBlock& b) {
+         macro::SetRepeatedPressBlock(b, MacroEvent::Mouse(Action::kPress, MacroEvent::kMiddle),
+                                      999, 1);
+       },
+       {1, 4, 0x04, 0x20, 0xFF, 0xC0, 0x04, 0x60, 0xFF, 0xC0}},
+      {"Ctrl+Alt+Delete",
+       [&](macro::FunctionBlock& b) { macro::SetKeyCombinationBlock(b, ctrlAlt, MacroEvent(0x4C)); },
+       {0, 5, 0x00, 0x01, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x4C, 0x00}},
+      {"a key alone",
+       [&](macro::FunctionBlock& b) { macro::SetKeyCombinationBlock(b, none, MacroEvent(0x3A)); },
+       {0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0x3A, 0x00}},
+  };
+  for (const Case& c : cases) {
+    macro::FunctionBlock block{};
+    block.kind = 0x03;
+    block.action = 0x55;
+    block.repeatCount = 9;
+    c.build(block);
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(&block);
+    EXPECT_EQ(raw[0], 0x03) << c.what;  // kind and action are the caller's
+    EXPECT_EQ(raw[1], 0x55) << c.what;
+    EXPECT_EQ(std::vector<std::uint8_t>(raw + 2, raw + 2 + c.bytes.size()), c.bytes) << c.what;
   }
 }

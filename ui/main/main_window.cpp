@@ -604,12 +604,8 @@ void TForm1::SelectFunctionPage(int page) {
 
   // When the device takes the page, the pages it brings up stay and every other page leaves
   // the page area; a page change it refuses leaves everything as it was.
-  const int requestedBefore = dev->requestedPage;
-  dev->requestedPage = -1;
   pageArea_->BeginRound();
-  dev->ShowPage(page);
-  const bool taken = dev->requestedPage >= 0;
-  if (!taken) dev->requestedPage = requestedBefore;
+  const bool taken = dev->ShowPage(page);
   pageArea_->EndRound(taken);
   const std::string tab = Tab(page + 1);
   if (!mainSkin_->IsChecked(tab)) mainSkin_->SetChecked(tab, true);

@@ -128,7 +128,7 @@ TEST_F(MousePagesTest, RandomModeTakesTheSelectedUserColourForAllLeds) {
     EXPECT_EQ(led.green, 0);
     EXPECT_EQ(led.blue, 255);
   }
-  EXPECT_EQ(Profile().settings.lightingMode & mouse::kLightRandomColours, mouse::kLightRandomColours);
+  EXPECT_EQ(Profile().settings.lightingMode & device::LightMode::kRandomColours, device::LightMode::kRandomColours);
   for (skin::TSkinButton* led : pages->Lighting().LedSwatches()) EXPECT_FALSE(led->enabled);
   EXPECT_FALSE(lighting.FindButton(names::kResetSingleLedSetup)->enabled);
 }
@@ -139,14 +139,14 @@ TEST_F(MousePagesTest, LightingControlsEditTheProfileAndPreview) {
   device->ShowPage(2);
   const int before = emulated->LiveSettingsCount();
   ClickOn(lighting, names::kLightEffectBreath);
-  EXPECT_EQ(Profile().settings.lightingMode & mouse::kLightEffectMask, mouse::kBreathing);
+  EXPECT_EQ(Profile().settings.lightingMode & device::LightMode::kEffectMask, mouse::kBreathing);
   SlideTo(lighting, light::kBrightTrackBar, 1);
   EXPECT_EQ(Profile().settings.lightBrightness, 1);
   SlideTo(lighting, light::kBrightTrackBar, 3);
   EXPECT_EQ(Profile().settings.lightBrightness, 4);  // position 3 is stored as 4
   pageWindow.menuAnswer = mouse::kBlink;
   ClickOn(lighting, light::kEffectSelect);
-  EXPECT_EQ(Profile().settings.lightingMode & mouse::kLightEffectMask, mouse::kBlink);
+  EXPECT_EQ(Profile().settings.lightingMode & device::LightMode::kEffectMask, mouse::kBlink);
   EXPECT_EQ(lighting.FindButton(light::kEffectSelect)->caption, u"T105");
   // Typing into the red edit moves the slider and recolours the selected user colour.
   pageWindow.panel->FakeEditOf(0).Type(u"300");

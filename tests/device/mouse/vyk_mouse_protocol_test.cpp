@@ -340,7 +340,7 @@ TEST_F(VykMouseTest, LightSyncOverridesTheLightingUntilItEnds) {
   sync.effect = 7;  // unknown effect: the effect stays, the colour mode follows
   sync.randomMode = 1;
   device->ApplyLightSync(&sync, false);
-  EXPECT_EQ(s.lightingMode, mouse::kBlink | mouse::kLightRandomColours);
+  EXPECT_EQ(s.lightingMode, mouse::kBlink | device::LightMode::kRandomColours);
 
   device->ApplyLightSync(nullptr, false);
   EXPECT_FALSE(device->LightSyncRunning());

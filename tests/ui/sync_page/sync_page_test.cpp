@@ -73,7 +73,7 @@ TEST_F(SyncPageTest, RandomModeDisablesTheColourControlsAndShowsARainbowOnTheNin
   EXPECT_TRUE(Control(UserDef(9))->swatchRainbow);
   // Random colours change over time: the speed matters even when fully lit.
   EXPECT_TRUE(Enabled(light::kSpeedTrackBar));
-  EXPECT_EQ(LiveByte(kLightingMode), mouse::kBreathing | mouse::kLightRandomColours);
+  EXPECT_EQ(LiveByte(kLightingMode), mouse::kBreathing | device::LightMode::kRandomColours);
 
   Click(light::kLedSingleMode);
   for (int n = 1; n <= 8; ++n) EXPECT_TRUE(Enabled(UserDef(n))) << n;
@@ -290,12 +290,12 @@ TEST_F(SyncPageTest, RestoredFromTheTaskbarThePagesAreLiveAgain) {
   ASSERT_TRUE(pump.WaitFor([&] { return page.IsShown(); }, 5000));
   // The preview runs: random colours reach the mouse at once, and Apply stores them.
   Click(light::kLedRgbMode);
-  EXPECT_EQ(LiveByte(kLightingMode), mouse::kBreathing | mouse::kLightRandomColours);
+  EXPECT_EQ(LiveByte(kLightingMode), mouse::kBreathing | device::LightMode::kRandomColours);
   ClickMain(ms::kApply);
   const std::string bytes = SettingsFileBytes();
   ASSERT_EQ(bytes.size(), 50u);
   EXPECT_EQ(bytes[1], 1);  // random mode
-  EXPECT_EQ(MemoryByte(kLightingMode), mouse::kBreathing | mouse::kLightRandomColours);
+  EXPECT_EQ(MemoryByte(kLightingMode), mouse::kBreathing | device::LightMode::kRandomColours);
 
   // The headset's audio page refreshes again as well.
   auto* headsetDevice = dynamic_cast<headset::TClassDeviceHeadset*>(manager.DeviceAt(1));
