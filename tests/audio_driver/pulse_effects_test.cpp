@@ -53,6 +53,17 @@ class PulseEffectsTest : public SoundServerTest {
     for (int i = 0; i < 100 && StreamSink().empty(); ++i) player_.waitForFinished(50);
     ASSERT_EQ(StreamSink(), "zt_sink");
   }
+  // The stream's sink once it is `sink`, or what it is on at the deadline: a server moves streams
+  // after it answered the request that made it move them.
+  std::string StreamSinkBecomes(const std::string& sink) {
+    std::string now = StreamSink();
+    const QDeadlineTimer deadline(5000);
+    while (now != sink && !deadline.hasExpired()) {
+      player_.waitForFinished(50);
+      now = StreamSink();
+    }
+    return now;
+  }
   // The sink that the playing program's stream is on, by name.
   std::string StreamSink() {
     auto inputs = Pactl({"list", "sink-inputs"});
@@ -168,18 +179,18 @@ TEST_P(PulseEffectsTest, ATheaterPresetPutsTheEqualiserWithItsGainsInFrontOfTheH
       << modules[0];
   EXPECT_NE(modules[0].find("sink_master=zt_sink"), std::string::npos);
   const std::string head = effects_->Head();
-  EXPECT_EQ(StreamSink(), head);
+  EXPECT_EQ(StreamSinkBecomes(head), head);
   EXPECT_EQ(DefaultSink(), head);
 
   // Another preset replaces the sink; "DEFAULT" removes it and the stream is back.
   ASSERT_EQ(Request(*core_, 49, {4}), kOk);
   ASSERT_EQ(OurModules().size(), 1u);
   EXPECT_NE(OurModules()[0].find("control=-8.8,-7.8"), std::string::npos);
-  EXPECT_EQ(StreamSink(), effects_->Head());
+  EXPECT_EQ(StreamSinkBecomes(effects_->Head()), effects_->Head());
   ASSERT_EQ(Request(*core_, 49, {0}), kOk);
   ASSERT_EQ(Request(*core_, 48, {0}), kOk);
   EXPECT_TRUE(OurModules().empty());
-  EXPECT_EQ(StreamSink(), "zt_sink");
+  EXPECT_EQ(StreamSinkBecomes("zt_sink"), "zt_sink");
   EXPECT_EQ(DefaultSink(), "zt_sink");
 }
 
@@ -215,11 +226,11 @@ TEST_P(PulseEffectsTest, VirtualSevenOneJoiningTheEqualiserKeepsTheDefaultOnTheC
   player_.start("pacat", {"--playback", "--raw", "--client-name=game"});
   ASSERT_TRUE(player_.waitForStarted(5000));
   for (int i = 0; i < 100 && StreamSink().empty(); ++i) player_.waitForFinished(50);
-  EXPECT_EQ(StreamSink(), head);
+  EXPECT_EQ(StreamSinkBecomes(head), head);
   // And back to the equaliser alone.
   ASSERT_EQ(Request(*core_, 96, {0}), kOk);
   EXPECT_EQ(DefaultSinkBecoming(effects_->Head()), effects_->Head());
-  EXPECT_EQ(StreamSink(), effects_->Head());
+  EXPECT_EQ(StreamSinkBecomes(effects_->Head()), effects_->Head());
 }
 
 TEST_P(PulseEffectsTest, VirtualSevenOneIsAnEightChannelDefaultSinkWhoseVolumesFollowTheLevels) {
@@ -234,7 +245,7 @@ TEST_P(PulseEffectsTest, VirtualSevenOneIsAnEightChannelDefaultSinkWhoseVolumesF
   ASSERT_TRUE(applied_) << effects_->Problem();
   const std::string head = effects_->Head();
   EXPECT_EQ(DefaultSink(), head);
-  EXPECT_EQ(StreamSink(), head);
+  EXPECT_EQ(StreamSinkBecomes(head), head);
   // The levels are amplitude factors; the server's percentages are cubic: a factor of 0.5 reads
   // as 79 % (the cube root of 0.5), 0.2 as 58 %, 0.3 as 67 %.
   auto volumes = Percentages(*Pactl({"get-sink-volume", head.c_str()}));
@@ -252,7 +263,7 @@ TEST_P(PulseEffectsTest, VirtualSevenOneIsAnEightChannelDefaultSinkWhoseVolumesF
   // Off: the stream goes back to the headset and the user's default comes back.
   ASSERT_EQ(Request(*core_, 96, {0}), kOk);
   EXPECT_TRUE(OurModules().empty());
-  EXPECT_EQ(StreamSink(), "zt_sink");
+  EXPECT_EQ(StreamSinkBecomes("zt_sink"), "zt_sink");
   EXPECT_EQ(DefaultSink(), "speakers");
 }
 
@@ -264,10 +275,10 @@ TEST_P(PulseEffectsTest, EverythingStacksAndGoesWhenTheDriverEnds) {
   ASSERT_EQ(Request(*core_, 96, {1}), kOk);
   ASSERT_TRUE(applied_) << effects_->Problem();
   EXPECT_EQ(OurModules().size(), 3u);
-  EXPECT_EQ(StreamSink(), effects_->Head());
+  EXPECT_EQ(StreamSinkBecomes(effects_->Head()), effects_->Head());
   effects_.reset();
   EXPECT_TRUE(OurModules().empty());
-  EXPECT_EQ(StreamSink(), "zt_sink");
+  EXPECT_EQ(StreamSinkBecomes("zt_sink"), "zt_sink");
   EXPECT_EQ(DefaultSink(), "zt_sink");
 }
 
