@@ -106,6 +106,11 @@ class XSession {
   bool WaitUntilGone(const Window& window, int timeoutMs = test_wait::kDeadlineMs) {
     return WaitFor([&] { return !Now(window); }, timeoutMs);
   }
+  // Waits until the keyboard focus is in that window (itself or a window inside it): keys typed
+  // before then go to whichever window had it.
+  bool WaitForFocus(const Window& window, int timeoutMs = test_wait::kDeadlineMs) {
+    return WaitFor([&] { return HoldsFocus(window.id); }, timeoutMs);
+  }
   // Waits until exactly `count` top-level windows are mapped; false when another number stays.
   bool WaitForTopLevelCount(std::size_t count, int timeoutMs = test_wait::kDeadlineMs) {
     return WaitFor([&] { return TopLevels().size() == count; }, timeoutMs);
@@ -213,6 +218,20 @@ class XSession {
 
   // The pace of synthetic input (a hand's speed between press and release); never a wait for
   // what the input changes: that is GrabWhen, WaitForWindow and the like.
+  bool HoldsFocus(xcb_window_t top) {
+    auto* focus = xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+    if (!focus) return false;
+    xcb_window_t w = focus->focus;
+    free(focus);
+    // Up the tree from the focused window to the root's child.
+    while (w != XCB_NONE && w != root_ && w != top) {
+      auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, w), nullptr);
+      if (!tree) return false;
+      w = tree->parent;
+      free(tree);
+    }
+    return w == top;
+  }
   static void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
  private:

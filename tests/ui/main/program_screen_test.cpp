@@ -139,6 +139,7 @@ TEST_F(ProgramScreenTest, AProgramBoundInTheProfileManagerSwitchesTheMouseWhenIt
     const std::optional<XSession::Window> dialog = x.WaitForNewWindow(before);
     ASSERT_TRUE(dialog) << "browser1 opened no dialog";
     Save(x.GrabSteady(*dialog), "profile-manager-program-dialog.png");
+    ASSERT_TRUE(x.WaitForFocus(*dialog)) << "the program dialog never took the keyboard";
     x.Key(XSession::kReturn);
     ASSERT_TRUE(x.WaitUntilGone(*dialog)) << "Enter did not close the program dialog";
   }
