@@ -21,7 +21,7 @@ struct ServiceState {
   ProgramActions actions;
   bool changing = false;  // a change from the bus is being written (its waits run the loop)
   // Told after a change from the bus, so that every object publishes what it changed.
-  std::function<void()> changed;
+  std::function<void()> changed{};
 
   // Why no change can run now; empty when one can. `writesToo`: also while a device is being
   // written (a change would nest inside that write's wait).

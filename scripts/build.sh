@@ -4,5 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build}
 shift || true
-cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+# ZENTAK_WERROR=ON in the environment (CI sets it) makes every warning an error.
+werror=()
+[ -n "${ZENTAK_WERROR:-}" ] && werror=(-DZENTAK_WERROR="$ZENTAK_WERROR")
+cmake -S "$root" -B "$dir" -G Ninja "${werror[@]}" "$@" >/dev/null
 cmake --build "$dir"

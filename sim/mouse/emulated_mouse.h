@@ -24,8 +24,8 @@ struct EmulatedMouseOptions {
   std::u16string product = u"ZT50KQR Gaming Mouse";
   // A memory image to start from instead of the factory one (59 and 4096 bytes; other sizes are
   // ignored). Taken as it is, checksums included.
-  std::vector<std::uint8_t> settingsImage;
-  std::vector<std::uint8_t> buttonImage;
+  std::vector<std::uint8_t> settingsImage{};
+  std::vector<std::uint8_t> buttonImage{};
   // Start with wrong checksums, as after an interrupted write.
   bool damagedSettingsChecksum = false;
   bool damagedButtonChecksums = false;

@@ -11,11 +11,11 @@ using namespace audio_driver;
 namespace {
 
 std::vector<std::uint8_t> U32s(std::initializer_list<std::uint32_t> values) {
-  std::vector<std::uint8_t> out;
+  std::vector<std::uint8_t> out(values.size() * 4);
+  std::uint8_t* at = out.data();
   for (auto v : values) {
-    std::uint8_t b[4];
-    bytes::PutU32(b, v);
-    out.insert(out.end(), b, b + 4);
+    bytes::PutU32(at, v);
+    at += 4;
   }
   return out;
 }

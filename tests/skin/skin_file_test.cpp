@@ -13,11 +13,11 @@ using test::Solid;
 
 TEST(ButtonLine, ScanRules) {
   struct Case {
-    const char* value;
-    bool defines;
-    Rect rect, textArea;
-    Point slant;
-    bool oneShot;
+    const char* value = "";
+    bool defines = false;
+    Rect rect{}, textArea{};
+    Point slant{};
+    bool oneShot = false;
   };
   const Rect r{10, 10, 60, 30};
   const Case cases[] = {

@@ -98,7 +98,9 @@ class ProgramUpdateTest : public ProgramScreenTest {
     // Opened on its own, "CANCEL" closes it.
     Click(*automatic, listRects, us::kCancel);
     EXPECT_TRUE(x->WaitUntilGone(*automatic)) << "CANCEL left the automatic update window open";
-    if (note) EXPECT_TRUE(x->WaitUntilGone(*note)) << "the release note stayed";
+    if (note) {
+      EXPECT_TRUE(x->WaitUntilGone(*note)) << "the release note stayed";
+    }
 
     Click(mainWindow, rects, ms::kUpdateTool);
     std::optional<XSession::Window> byHand = WaitForUpdateWindow();

@@ -163,7 +163,9 @@ TEST_F(UpdateNetworkTest, HttpsTrustsTheConfiguredCaAndRefusesAnUnknownOne) {
   };
   for (const auto& c : cases) {
     platform::QtHttpClient client;
-    if (!c.caFile.empty()) ASSERT_TRUE(client.AddCaFile(c.caFile)) << c.what;
+    if (!c.caFile.empty()) {
+      ASSERT_TRUE(client.AddCaFile(c.caFile)) << c.what;
+    }
     update::UpdateSettings settings = engine->Settings();
     settings.server = tls.Setting();
     update::OnlineUpdate https(pump, client, window, updater,

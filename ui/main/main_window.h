@@ -46,9 +46,9 @@ class TForm1 : public QWidget, public device::MainWindowPort, public app::Startu
  public:
   // What the window's commands do in the application.
   struct Actions {
-    std::function<void()> config;  // the tray's "Config", its double click
-    std::function<void()> exit;    // the tray's "Exit"
-    std::function<void()> close;   // closing the window ("Exit", "Cancel", "Ok", the close key)
+    std::function<void()> config{};  // the tray's "Config", its double click
+    std::function<void()> exit{};    // the tray's "Exit"
+    std::function<void()> close{};   // closing the window ("Exit", "Cancel", "Ok", the close key)
   };
   // The windows the main window opens; the stand-ins where none is given.
   struct PopUps {

@@ -42,12 +42,12 @@ class TFormUpdate : public QDialog, public DownloadView {
 
   // What the window reaches beyond the online update.
   struct Services {
-    std::function<std::vector<device::TClassDevice*>()> devices;
-    std::function<device::TClassDevice*()> currentDevice;
+    std::function<std::vector<device::TClassDevice*>()> devices{};
+    std::function<device::TClassDevice*()> currentDevice{};
     // The folder chosen for a download-only run; empty when the user cancels.
-    std::function<std::filesystem::path()> chooseFolder;
+    std::function<std::filesystem::path()> chooseFolder{};
     // Opens a folder with the desktop's file manager.
-    std::function<void(const std::filesystem::path&)> openFolder;
+    std::function<void(const std::filesystem::path&)> openFolder{};
   };
 
   TFormUpdate(QWidget* parent, platform::Pump& pump, OnlineUpdate& update,

@@ -119,9 +119,10 @@ TEST_F(RegisterBootLoaderTest, OneByteAtTheStartWritesExactlyOneChunk) {
   EXPECT_EQ(loader.Run(port, *image, progress), 293);
   ASSERT_EQ(port.Count(true, 0xF2), 1);
   for (const auto& a : port.log) {
-    if (a.write && a.reg == 0xF2)
+    if (a.write && a.reg == 0xF2) {
       EXPECT_EQ(a.data,
                 (std::vector<std::uint8_t>{0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    }
   }
   // The whole flash is verified nonetheless.
   EXPECT_EQ(port.Count(false, 0xF2), 1024);

@@ -376,7 +376,7 @@ TEST_F(VykMouseTest, ClassConstants) {
   EXPECT_EQ(device->DisplayNameTextIndex(), 127);
   EXPECT_EQ(device->LightSyncKindMask(), 2);
   EXPECT_EQ(device->FirmwareFileDescription(), "VYK FW file");
-  EXPECT_EQ(device->FirmwareFileMask(), "Zentak2in1-GamingMouse-ZT50KQR-??????-*.?\?-???\?-????");
+  EXPECT_EQ(device->FirmwareFileMask(), R"(Zentak2in1-GamingMouse-ZT50KQR-??????-*.??-????-????)");
   EXPECT_EQ(device->MinFirmwareVersion(), 0x0001);
   EXPECT_EQ(device->MaxFirmwareVersion(), 0x0099);
   EXPECT_EQ(device->BootLoaderKind(), 2);

@@ -149,8 +149,9 @@ TEST_F(HeadsetScreenTest, FourPagesInEnglishGermanAndJapaneseWithoutKeyColour) {
   const Language languages[] = {{"en", -1}, {"de", kGermanItem}, {"ja", kJapaneseItem}};
   std::map<std::string, QImage> shots;
   for (const Language& language : languages) {
-    if (language.menuItem >= 0)
+    if (language.menuItem >= 0) {
       ASSERT_TRUE(ChooseLanguage(*x, window, language.menuItem)) << "no language menu";
+    }
     const auto table = Table(binDir / "lang" / (std::string(language.code) + ".json"));
     ASSERT_EQ(table.size(), en.size()) << language.code;
     for (int page = 0; page < 4; ++page) {
@@ -219,7 +220,7 @@ TEST_F(HeadsetScreenTest, LogoColourThroughTheColourWindowAndCancelKeepsTheOldOn
     ASSERT_TRUE(colours) << "no colour window";
     const QImage opened = x->GrabSteady(*colours);
     // The standard colours answer in their own mode.
-    for (const std::string control : {std::string(choice::kStandardColor), choice::kStandard.Name(0, kChosen)}) {
+    for (const std::string& control : {std::string(choice::kStandardColor), choice::kStandard.Name(0, kChosen)}) {
       const QPoint at = Centre(*colours, colourRects.at(control));
       x->Click(at.x(), at.y());
     }

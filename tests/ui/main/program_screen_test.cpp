@@ -101,11 +101,6 @@ TEST_F(ProgramScreenTest, AProgramBoundInTheProfileManagerSwitchesTheMouseWhenIt
     x.Click(at.x(), at.y());
   };
   const skin::Rect selector = rects.at(ms::kProfileSelect);
-  // The profile selector once it shows `wanted`; what it shows at the deadline otherwise.
-  auto selectorShowing = [&](const QImage& wanted) {
-    return Part(x.GrabWhen(*window, [&](const QImage& shot) { return Part(shot, selector) == wanted; }),
-                selector);
-  };
   // An X client on the private server; it ends with its object.
   auto startBoundProgram = [&] {
     return std::make_unique<SpawnedProcess>(

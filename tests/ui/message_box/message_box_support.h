@@ -71,7 +71,7 @@ inline bool MakeActive(QWidget& box) {
     QCoreApplication::processEvents();
     focusSink->hide();
     box.activateWindow();
-    QTest::qWaitForWindowActive(&box, 200);
+    if (QTest::qWaitForWindowActive(&box, 200)) return true;
   }
   return box.isActiveWindow();
 }
