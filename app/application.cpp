@@ -24,8 +24,8 @@ constexpr char kSocketName[] = "instance.sock";
 }  // namespace
 
 Application::Application(platform::Pump& pump, platform::HidController& hid,
-                         device::MainWindowPort& port, StartupWindow& window,
-                         std::vector<DeviceFactory> factories, CommandLine words,
+                         device::MainWindowPort& port, ui::StartupWindow& window,
+                         std::vector<device::DeviceFactory> factories, CommandLine words,
                          LifecycleHooks hooks)
     : pump_(pump),
       port_(port),
@@ -138,7 +138,7 @@ void Application::LateStartup() {
   window_.ApplyLanguageFont(false);
   window_.GiveTrayMenu();
   devices_.EnableDeviceHandling();
-  devices_.HidCtrlDeviceChange(ChangeSender::HidController);
+  devices_.HidCtrlDeviceChange(device::ChangeSender::HidController);
   if (hooks_.startUpdateCheck) hooks_.startUpdateCheck();
   window_.EnableTrayAndCheckUpdate();
   startupDone_ = true;

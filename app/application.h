@@ -1,7 +1,7 @@
 #pragma once
 // The program's life: main-window construction with the single-instance step, the late start-up
 // step, requests from later starts, closing the main window and the tear-down, each in its fixed
-// order. Window steps go to the main window (device::MainWindowPort and StartupWindow); the
+// order. Window steps go to the main window (device::MainWindowPort and ui::StartupWindow); the
 // parts that later issues add (input hooks, the audio driver link, the update check) plug in
 // through LifecycleHooks.
 #include <functional>
@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/device_manager.h"
 #include "app/instance_lock.h"
 #include "app/instance_message.h"
 #include "app/main_config.h"
-#include "app/startup_window.h"
+#include "device/device_manager.h"
 #include "device/firmware/firmware_updater.h"
 #include "ui/language/language_tables.h"
+#include "ui/startup_window.h"
 
 namespace app {
 
@@ -40,8 +40,8 @@ class Application {
   static constexpr platform::Tick kRequestTakenWaitMs = 10000;
 
   Application(platform::Pump& pump, platform::HidController& hid, device::MainWindowPort& port,
-              StartupWindow& window, std::vector<DeviceFactory> factories, CommandLine words,
-              LifecycleHooks hooks = {});
+              ui::StartupWindow& window, std::vector<device::DeviceFactory> factories,
+              CommandLine words, LifecycleHooks hooks = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -76,7 +76,7 @@ class Application {
   language::LanguageTables* Languages() const { return languages_; }
 
   int ExitCode() const { return exitCode_; }
-  DeviceManager& Devices() { return devices_; }
+  device::DeviceManager& Devices() { return devices_; }
   device::firmware::FirmwareUpdater& Firmware() { return firmware_; }
   const MainConfig& Config() const { return config_; }
   const CommandLine& Words() const { return words_; }
@@ -92,11 +92,11 @@ class Application {
 
   platform::Pump& pump_;
   device::MainWindowPort& port_;
-  StartupWindow& window_;
-  std::vector<DeviceFactory> factories_;
+  ui::StartupWindow& window_;
+  std::vector<device::DeviceFactory> factories_;
   CommandLine words_;
   LifecycleHooks hooks_;
-  DeviceManager devices_;
+  device::DeviceManager devices_;
   device::firmware::FirmwareUpdater firmware_;
   MainConfig config_;
   language::LanguageTables* languages_ = nullptr;

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/light_settings.h"
 #include "app/main_config.h"
 #include "common/paths.h"
+#include "device/light_settings.h"
 #include "driver_link/link_protocol.h"
 
 namespace app {
@@ -17,7 +17,7 @@ void DeleteDataFiles(const std::function<void()>& deleteDeviceFiles) {
   std::filesystem::remove(paths::DataFile(driver_link::kDriverConfigFile), ec);
   // "macro.kiv.damaged": the bytes of a damaged library file, kept aside when it was replaced.
   for (const char* name :
-       {kLightSyncFileName, "customDefineColor.txt", "macro.kiv", "macro.kiv.damaged"})
+       {device::kLightSyncFileName, "customDefineColor.txt", "macro.kiv", "macro.kiv.damaged"})
     std::filesystem::remove(paths::ConfigFile(name), ec);
   if (deleteDeviceFiles) deleteDeviceFiles();
   // remove() of a folder succeeds only when it is empty, which is exactly the rule.

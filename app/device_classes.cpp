@@ -11,13 +11,13 @@
 
 namespace app {
 
-std::vector<DeviceFactory> SupportedDeviceClasses(
+std::vector<device::DeviceFactory> SupportedDeviceClasses(
     driver_link::DriverLink* driverLink, std::shared_ptr<platform::PointerSettings> pointer,
     mouse::TClassDeviceVykMouse::MacroAdopter adoptMacro,
     macro::ButtonFunctionWindow* buttonWindow) {
   static macro::CancellingButtonFunctionWindow noButtonWindow;
   if (!buttonWindow) buttonWindow = &noButtonWindow;
-  std::vector<DeviceFactory> classes;
+  std::vector<device::DeviceFactory> classes;
   classes.push_back([pointer, adoptMacro, buttonWindow](const device::DeviceEnvironment& environment) {
     auto mouse = std::make_unique<mouse::TClassDeviceVykMouse>(
         environment,

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/device_manager.h"
+#include "device/device_manager.h"
 #include "device/mouse/vyk_mouse_device.h"
 #include "platform/pointer/pointer_settings.h"
 
@@ -25,7 +25,7 @@ namespace app {
 // hands the macros it finds on the device to `adoptMacro` (the macro window's library), by
 // default to a library of its own. Its pages open `buttonWindow` for button functions (none: a
 // stand-in that cancels).
-std::vector<DeviceFactory> SupportedDeviceClasses(
+std::vector<device::DeviceFactory> SupportedDeviceClasses(
     driver_link::DriverLink* driverLink = nullptr,
     std::shared_ptr<platform::PointerSettings> pointer = nullptr,
     mouse::TClassDeviceVykMouse::MacroAdopter adoptMacro = nullptr,

@@ -2,7 +2,8 @@
 
 namespace app {
 
-void ConnectFirmwareUpdater(DeviceManager& devices, device::firmware::FirmwareUpdater& updater) {
+void ConnectFirmwareUpdater(device::DeviceManager& devices,
+                            device::firmware::FirmwareUpdater& updater) {
   devices.SetBootLoaderScan([&updater] { updater.PollBootInterfaces(); });
   devices.AddFirmwareReceiver([&updater](platform::HidDevice& hid, std::uint8_t reportId,
                                          const std::uint8_t* data, std::size_t size) {
@@ -11,7 +12,8 @@ void ConnectFirmwareUpdater(DeviceManager& devices, device::firmware::FirmwareUp
   updater.SetHooks({
       .updateState = [&devices](device::TClassDevice* device,
                                 bool running) { devices.SetFirmwareUpdate(device, running); },
-      .refreshDevices = [&devices] { devices.HidCtrlDeviceChange(ChangeSender::InternalRefresh); },
+      .refreshDevices =
+          [&devices] { devices.HidCtrlDeviceChange(device::ChangeSender::InternalRefresh); },
   });
 }
 

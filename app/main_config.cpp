@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/light_settings.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
+#include "device/light_settings.h"
 
 namespace app {
 namespace {
@@ -29,7 +29,7 @@ bool LoadMainConfig(MainConfig& config, const std::function<bool()>& createDevic
       config.autostart = ini::ParseInt(*autostart, false).value_or(-1);
   }
 
-  LoadLightSettings();
+  device::LoadLightSettings();
 
   config.storedLanguage = MainConfigExists() ? ini::ReadIntKey(file, kSection, "Language", -1, false) : -1;
 

@@ -7,7 +7,7 @@
 
 namespace app {
 
-ProgramWatcher::ProgramWatcher(DeviceManager& devices, device::MainWindowPort& window,
+ProgramWatcher::ProgramWatcher(device::DeviceManager& devices, device::MainWindowPort& window,
                                platform::Pump& pump, platform::WindowWatcher* windows,
                                ProgramLookup lookup)
     : devices_(devices),

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/device_manager.h"
+#include "device/device_manager.h"
 #include "platform/window_watch/window_watcher.h"
 
 namespace app {
@@ -29,8 +29,8 @@ class ProgramWatcher {
   using ProgramLookup = std::function<std::optional<std::filesystem::path>(pid_t)>;
 
   // Without a window watcher (no X server) nothing is ever switched.
-  ProgramWatcher(DeviceManager& devices, device::MainWindowPort& window, platform::Pump& pump,
-                 platform::WindowWatcher* windows, ProgramLookup lookup = {});
+  ProgramWatcher(device::DeviceManager& devices, device::MainWindowPort& window,
+                 platform::Pump& pump, platform::WindowWatcher* windows, ProgramLookup lookup = {});
   ~ProgramWatcher();
   ProgramWatcher(const ProgramWatcher&) = delete;
   ProgramWatcher& operator=(const ProgramWatcher&) = delete;
@@ -49,7 +49,7 @@ class ProgramWatcher {
   void SetOwnWindowHandle(std::uintptr_t handle) { ownWindow_ = handle; }
 
  private:
-  DeviceManager& devices_;
+  device::DeviceManager& devices_;
   device::MainWindowPort& window_;
   platform::Pump& pump_;
   platform::WindowWatcher* windows_;

@@ -19,7 +19,7 @@
 namespace app {
 namespace {
 
-std::vector<device::TClassDevice*> DeviceList(const DeviceManager& devices) {
+std::vector<device::TClassDevice*> DeviceList(const device::DeviceManager& devices) {
   std::vector<device::TClassDevice*> list;
   for (int i = 0; i < devices.DeviceCount(); ++i) list.push_back(devices.DeviceAt(i));
   return list;

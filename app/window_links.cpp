@@ -18,14 +18,14 @@ void LanguageLink::ApplyFont(bool shuttingDown) {
   }
 }
 
-ColourLink::ColourLink(QWidget* mainWindow, DeviceManager& devices, platform::Pump& pump)
+ColourLink::ColourLink(QWidget* mainWindow, device::DeviceManager& devices, platform::Pump& pump)
     : devices_(devices), window_(mainWindow, pump, paths::SkinsDir()) {}
 
 bool ColourLink::ChooseColor(skin::Colour& colour, std::uint8_t* option, std::uint32_t target) {
   return profile::ChooseColour(window_, devices_.CurrentDevice(), colour, target, option);
 }
 
-ProfileManagerLink::ProfileManagerLink(ui::TForm1& mainWindow, DeviceManager& devices,
+ProfileManagerLink::ProfileManagerLink(ui::TForm1& mainWindow, device::DeviceManager& devices,
                                        platform::Pump& pump)
     : mainWindow_(mainWindow), devices_(devices), pump_(pump) {}
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/device_manager.h"
 #include "app/program_watcher.h"
+#include "device/device_manager.h"
 #include "profile/colour_window.h"
 #include "profile/open_profile_manager.h"
 #include "ui/language/language_tables.h"
@@ -72,11 +72,11 @@ class MessageBoxLink : public ui::MessageBoxPort {
 // The colour window of the lighting pages, previewing on the current device.
 class ColourLink : public ui::ColourWindowPort {
  public:
-  ColourLink(QWidget* mainWindow, DeviceManager& devices, platform::Pump& pump);
+  ColourLink(QWidget* mainWindow, device::DeviceManager& devices, platform::Pump& pump);
   bool ChooseColor(skin::Colour& colour, std::uint8_t* option, std::uint32_t target) override;
 
  private:
-  DeviceManager& devices_;
+  device::DeviceManager& devices_;
   profile::ColourWindow window_;
 };
 
@@ -95,7 +95,7 @@ class DialogLink : public ui::MacroWindowPort {
 // "Profile Management" on the current device, with the main window's import and export.
 class ProfileManagerLink : public ui::ProfileManagerPort, public profile::ProfileFileDialogs {
  public:
-  ProfileManagerLink(ui::TForm1& mainWindow, DeviceManager& devices, platform::Pump& pump);
+  ProfileManagerLink(ui::TForm1& mainWindow, device::DeviceManager& devices, platform::Pump& pump);
   ~ProfileManagerLink() override;
 
   void Open(int left, int top, int width, int height) override;
@@ -106,7 +106,7 @@ class ProfileManagerLink : public ui::ProfileManagerPort, public profile::Profil
 
  private:
   ui::TForm1& mainWindow_;
-  DeviceManager& devices_;
+  device::DeviceManager& devices_;
   platform::Pump& pump_;
   std::unique_ptr<profile::ProfileManagerWindow> window_;
 };

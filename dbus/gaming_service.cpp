@@ -18,7 +18,7 @@
 
 namespace zentak_dbus {
 
-GamingService::GamingService(app::DeviceManager& devices, ProgramActions actions)
+GamingService::GamingService(device::DeviceManager& devices, ProgramActions actions)
     : state_{devices, std::move(actions)} {
   RegisterTypes();
   state_.changed = [this] { ScheduleLook(); };

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/device_manager.h"
 #include "dbus/program_actions.h"
 #include "dbus/service_object.h"
+#include "device/device_manager.h"
 
 namespace zentak_dbus {
 
@@ -19,7 +19,7 @@ class ManagerObject;
 
 class GamingService : public QObject {
  public:
-  GamingService(app::DeviceManager& devices, ProgramActions actions);
+  GamingService(device::DeviceManager& devices, ProgramActions actions);
   ~GamingService() override;
   GamingService(const GamingService&) = delete;
   GamingService& operator=(const GamingService&) = delete;

@@ -3,8 +3,8 @@
 #include <QTimer>
 #include <array>
 
-#include "app/light_settings.h"
 #include "dbus/bus_names.h"
+#include "device/light_settings.h"
 
 namespace zentak_dbus {
 
@@ -122,7 +122,7 @@ void ManagerObject::SetSyncLighting(uint kinds, uint effect, uint speed, uint br
     return void(Refuse(kErrorInvalidArgument,
                        QString("colour 0x%1 is not 0xRRGGBB").arg(colour, 0, 16)));
   RunChange([&] {
-    LightSyncRecord record = app::WorkingLightSettings();
+    LightSyncRecord record = device::WorkingLightSettings();
     record.kindMask = kinds;
     record.effect = std::uint8_t(effect);
     record.speed = std::uint8_t(speed);
@@ -130,12 +130,12 @@ void ManagerObject::SetSyncLighting(uint kinds, uint effect, uint speed, uint br
     record.randomMode = random ? 1 : 0;
     // The record keeps 0x00BBGGRR.
     record.color = (colour >> 16 & 0xFF) | (colour & 0xFF00) | (colour & 0xFF) << 16;
-    app::WorkingLightSettings() = record;
+    device::WorkingLightSettings() = record;
     if (!permanent) {
-      app::SendLightSettings(state_.devices, &app::WorkingLightSettings(), false, -1);
+      device::SendLightSettings(state_.devices, &device::WorkingLightSettings(), false, -1);
       return true;
     }
-    return app::ApplyLightSettings(state_.devices) ||
+    return device::ApplyLightSettings(state_.devices) ||
            Refuse(kErrorFailed, "the lighting could not be stored");
   });
 }

@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/device_manager.h"
 #include "dbus/program_actions.h"
+#include "device/device_manager.h"
 
 namespace zentak_dbus {
 
 // The state the service's objects share.
 struct ServiceState {
-  app::DeviceManager& devices;
+  device::DeviceManager& devices;
   ProgramActions actions;
   bool changing = false;  // a change from the bus is being written (its waits run the loop)
   // Told after a change from the bus, so that every object publishes what it changed.

@@ -8,8 +8,9 @@
 #include <chrono>
 #include <memory>
 
-#include "app/device_manager.h"
 #include "app/firmware_hookup.h"
+#include "bench/support/cpu_time.h"
+#include "device/device_manager.h"
 #include "device/firmware/firmware_updater.h"
 #include "platform/qt_pump.h"
 #include "sim/hid/sim_hid_bus.h"
@@ -17,7 +18,6 @@
 #include "sim/mouse_bootloader/firmware_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/updatable_mouse.h"
-#include "bench/support/cpu_time.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void BM_MouseFirmwareUpdate(benchmark::State& state) {
   platform::QtPump pump;
   sim::SimHidBus bus(pump);
   BenchWindow window;
-  app::DeviceManager devices(bus, pump, window);
+  device::DeviceManager devices(bus, pump, window);
   device::firmware::FirmwareUpdater updater(bus, pump, window);
   app::ConnectFirmwareUpdater(devices, updater);
   devices.CreateDevices({[](const device::DeviceEnvironment& environment) {

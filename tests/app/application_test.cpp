@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/program_version.h"
-#include "app/startup_window.h"
 #include "common/utf16.h"
 #include "platform/sim_pump.h"
 #include "sim/hid/sim_hid_bus.h"
@@ -21,6 +20,7 @@
 #include "tests/support/recording_main_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/language/language_support.h"
+#include "ui/startup_window.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ using app::CommandLine;
 using app::InstanceRequest;
 using ::testing::ElementsAre;
 
-class RecordingWindow : public RecordingMainWindow, public app::StartupWindow {
+class RecordingWindow : public RecordingMainWindow, public ui::StartupWindow {
  public:
   bool buildSucceeds = true;
 
@@ -91,7 +91,8 @@ class ApplicationTest : public ::testing::Test {
     ::setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
   }
 
-  std::unique_ptr<Application> Make(CommandLine words, std::vector<app::DeviceFactory> factories = {}) {
+  std::unique_ptr<Application> Make(CommandLine words,
+                                    std::vector<device::DeviceFactory> factories = {}) {
     if (factories.empty())
       factories.push_back([this](const device::DeviceEnvironment& environment) {
         return std::make_unique<LoggingDevice>(environment, window.calls);
@@ -288,8 +289,8 @@ TEST_F(ApplicationTest, StartUpFailuresAreShownAndEndTheProgram) {
     sim::SimHidBus freshBus{fresh};
     window.calls.clear();
     TempDir::Write(Data("main_config.ini"), "[Setting]\nLanguage=English\n");
-    auto program = std::make_unique<Application>(fresh, freshBus, window, window,
-                                                 std::vector<app::DeviceFactory>{}, CommandLine{});
+    auto program = std::make_unique<Application>(
+        fresh, freshBus, window, window, std::vector<device::DeviceFactory>{}, CommandLine{});
     EXPECT_FALSE(program->Construct());
     ASSERT_FALSE(window.calls.empty());
     EXPECT_THAT(window.calls.back(), ::testing::HasSubstr("StartupFailure 'English'"));

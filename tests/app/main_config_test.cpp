@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/data_files.h"
-#include "app/light_settings.h"
 #include "common/ini_file.h"
+#include "device/light_settings.h"
 #include "tests/support/temp_dir.h"
 
 using namespace app;

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/light_settings.h"
+#include "device/light_settings.h"
 #include "tests/support/detached_processes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_until.h"
@@ -23,7 +23,9 @@ namespace {
 
 constexpr int kDeadlineMs = test_wait::kDeadlineMs;
 
-std::string Bytes(const app::LightSyncFile& file) { return std::string(file.begin(), file.end()); }
+std::string Bytes(const device::LightSyncFile& file) {
+  return std::string(file.begin(), file.end());
+}
 
 class ProgramRunTest : public ::testing::Test {
  protected:
@@ -136,7 +138,7 @@ TEST_F(ProgramRunTest, HiddenSimulatedStartKeepsRunningWithItsDataFiles) {
   EXPECT_EQ(TempDir::Read(Data("main_config.ini")), TempDir::Read(Resource("main_config-set.ini")));
   const std::string light = TempDir::Read(Data("config/lightSyncData.bin"));
   ASSERT_EQ(light.size(), 50u);
-  EXPECT_TRUE(app::DecodeLightSyncFile(
+  EXPECT_TRUE(device::DecodeLightSyncFile(
                   {reinterpret_cast<const std::uint8_t*>(light.data()), light.size()})
                   .has_value());
   // The emulated mouse and headset attach; each keeps its five profiles.
@@ -226,12 +228,12 @@ TEST_F(ProgramRunTest, AKilledInstanceDoesNotBlockTheNextStart) {
 }
 
 TEST_F(ProgramRunTest, ALightFileWithAWrongChecksumIsRewrittenWithTheDefaults) {
-  LightSyncRecord custom = app::DefaultLightSettings();
+  LightSyncRecord custom = device::DefaultLightSettings();
   custom.effect = kLightEffectBlink;
   custom.brightness = 1;
   custom.speed = 2;
   custom.color = 0x00FF00;
-  app::LightSyncFile damaged = app::EncodeLightSyncFile(custom);
+  device::LightSyncFile damaged = device::EncodeLightSyncFile(custom);
   damaged[48] ^= 0xFF;
   TempDir::Write(Data("config/lightSyncData.bin"), Bytes(damaged));
 

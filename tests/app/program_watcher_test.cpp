@@ -48,7 +48,7 @@ class ProgramWatcherTest : public HeadsetFixture {
     emulatedMouse = &sim::PlugEmulatedMouse(bus);
     emulated.Plug();
     devices.EnableDeviceHandling();
-    devices.HidCtrlDeviceChange(app::ChangeSender::HidController);
+    devices.HidCtrlDeviceChange(device::ChangeSender::HidController);
     mouse = static_cast<mouse::TClassDeviceVykMouse*>(devices.DeviceAt(0));
     headsetDevice = devices.DeviceAt(1);
     ASSERT_TRUE(pump.WaitFor(
@@ -100,7 +100,7 @@ class ProgramWatcherTest : public HeadsetFixture {
   }
 
   PrivateXServer xServer;
-  app::DeviceManager devices{bus, pump, window};
+  device::DeviceManager devices{bus, pump, window};
   sim::EmulatedMouse* emulatedMouse = nullptr;
   mouse::TClassDeviceVykMouse* mouse = nullptr;
   device::TClassDevice* headsetDevice = nullptr;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/device_classes.h"
-#include "app/device_manager.h"
+#include "device/device_manager.h"
 #include "tests/device/headset/headset_fixture.h"
 
 namespace {
@@ -14,13 +14,13 @@ TEST_F(SimulatedProductsTest, TheListHoldsTheEmulatedMouseAndHeadsetAndCyclingOf
   LinkSandbox::WriteFile(sandbox.Root() / "res" / "vyk_mouse_config-set.ini",
                          "[Setting]\nVID=1209\nPID=0001\nActiveProfile=0\n");
   StartDriver();
-  app::DeviceManager devices(bus, pump, window);
+  device::DeviceManager devices(bus, pump, window);
   devices.ConnectHidEvents();
   ASSERT_TRUE(devices.CreateDevices(
       app::SupportedDeviceClasses(&link, app::SimulatedPointerSettings())));
   app::PlugEmulatedDevices(bus);
   devices.EnableDeviceHandling();
-  devices.HidCtrlDeviceChange(app::ChangeSender::HidController);
+  devices.HidCtrlDeviceChange(device::ChangeSender::HidController);
 
   ASSERT_EQ(devices.DeviceCount(), 2);
   device::TClassDevice* mouse = devices.DeviceAt(0);

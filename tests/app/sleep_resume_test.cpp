@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "app/device_manager.h"
+#include "device/device_manager.h"
 #include "device/mouse/vyk_mouse_device.h"
 #include "platform/pointer/memory_pointer_settings.h"
 #include "platform/qt_pump.h"
@@ -45,7 +45,7 @@ class SleepResumeTest : public ::testing::Test {
   platform::QtPump pump;
   sim::SimHidBus hid{pump};
   device::NullMainWindowPort window;
-  app::DeviceManager devices{hid, pump, window};
+  device::DeviceManager devices{hid, pump, window};
   std::unique_ptr<sim::EmulatedMouse> mouse;
 };
 

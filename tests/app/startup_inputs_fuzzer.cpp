@@ -8,7 +8,7 @@
 #include <span>
 
 #include "app/instance_message.h"
-#include "app/light_settings.h"
+#include "device/light_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const app::InstanceMessage again = app::EncodeInstanceRequest(*request);
     if (size != again.size() || std::memcmp(again.data(), data, size) != 0) std::abort();
   }
-  if (auto record = app::DecodeLightSyncFile(bytes)) {
-    const app::LightSyncFile again = app::EncodeLightSyncFile(*record);
+  if (auto record = device::DecodeLightSyncFile(bytes)) {
+    const device::LightSyncFile again = device::EncodeLightSyncFile(*record);
     if (size != again.size() || std::memcmp(again.data(), data, size) != 0) std::abort();
   }
   return 0;

@@ -395,7 +395,7 @@ class Tour {
     settings.ownVersion = own;
     settings.publicKey = update::ParsePublicKey(sim::PublicKeyHex(sim::EmulatedServerSeed()));
     settings.downloadFolder = paths::DataFile("download");
-    app::DeviceManager& devices = parts_.program.Devices();
+    device::DeviceManager& devices = parts_.program.Devices();
     auto list = [&] {
       std::vector<device::TClassDevice*> all;
       for (int i = 0; i < devices.DeviceCount(); ++i) all.push_back(devices.DeviceAt(i));

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/device_manager.h"
 #include "app/firmware_hookup.h"
+#include "device/device_manager.h"
 #include "device/language_text.h"
 #include "device/mouse/vyk_mouse_device.h"
 #include "platform/pointer/memory_pointer_settings.h"
@@ -65,7 +65,7 @@ class UpdateWindowTest : public ::testing::Test {
   platform::QtPump pump;
   sim::SimHidBus bus{pump};
   RecordingMainWindow window;
-  app::DeviceManager devices{bus, pump, window};
+  device::DeviceManager devices{bus, pump, window};
   device::firmware::FirmwareUpdater updater{bus, pump, window};
   sim::BootableEmulatedMouse mouse{bus, OldFirmware()};
   device::TClassDevice* device = nullptr;

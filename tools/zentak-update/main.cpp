@@ -168,7 +168,7 @@ int Check(bool beta, bool simulate, const std::string& serverArgument,
   sim::SimHidBus bus(pump);
   device::NullMainWindowPort window;
   driver_link::DriverLink link(pump);
-  for (const app::DeviceFactory& factory : app::SupportedDeviceClasses(&link))
+  for (const device::DeviceFactory& factory : app::SupportedDeviceClasses(&link))
     classes.objects.push_back(factory({bus, pump, window}));
 
   device::firmware::FirmwareUpdater firmware(bus, pump, window);

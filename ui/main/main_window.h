@@ -5,7 +5,7 @@
 // current device's pages (or the lighting synchronisation page). It owns the menus that pages
 // pop up, the tray icon, the automatic update hint and the busy mode, and creates the run-time
 // controls the pages ask for. Start-up and the device manager drive it through
-// app::StartupWindow and device::MainWindowPort.
+// ui::StartupWindow and device::MainWindowPort.
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/device_manager.h"
-#include "app/startup_window.h"
+#include "device/device_manager.h"
 #include "device/main_window_port.h"
 #include "skin/qt/skin_view.h"
-#include "ui/pop_up_ports.h"
 #include "ui/main/qt_page_skin.h"
 #include "ui/main/runtime_control_factory.h"
+#include "ui/pop_up_ports.h"
+#include "ui/startup_window.h"
 
 class QMenu;
 class QAction;
@@ -42,7 +42,7 @@ struct FunctionBarLayout {
 // `ownPages` of the device, whether it joins light synchronisation, its macro group (-1: none).
 FunctionBarLayout ChooseFunctionBar(int ownPages, bool joinsSync, int macroGroup);
 
-class TForm1 : public QWidget, public device::MainWindowPort, public app::StartupWindow {
+class TForm1 : public QWidget, public device::MainWindowPort, public ui::StartupWindow {
  public:
   // What the window's commands do in the application.
   struct Actions {
@@ -71,7 +71,7 @@ class TForm1 : public QWidget, public device::MainWindowPort, public app::Startu
   ~TForm1() override;
 
   void SetActions(Actions actions) { actions_ = std::move(actions); }
-  void SetDevices(app::DeviceManager* devices) { devices_ = devices; }
+  void SetDevices(device::DeviceManager* devices) { devices_ = devices; }
   void SetPopUps(const PopUps& popUps);
   // The help address ("WWW"); empty: "Help" and "Web1" do nothing.
   void SetHelpAddress(std::string www) { www_ = std::move(www); }
@@ -146,7 +146,7 @@ class TForm1 : public QWidget, public device::MainWindowPort, public app::Startu
   bool ExportProfileDialog(int profileIndex) override;
   bool ImportProfileDialog(int profileIndex) override;
 
-  // ---- app::StartupWindow ----
+  // ---- ui::StartupWindow ----
   void PrepareConstruction() override;
   void ShowTrayIcon(const std::string& tooltip) override;
   bool BuildMainWindow() override;
@@ -229,7 +229,7 @@ class TForm1 : public QWidget, public device::MainWindowPort, public app::Startu
   std::u16string Text(int entry) const;
 
   platform::Pump& pump_;
-  app::DeviceManager* devices_ = nullptr;
+  device::DeviceManager* devices_ = nullptr;
   Actions actions_;
   PopUps popUps_;
   // The stand-ins for pop-ups not given.

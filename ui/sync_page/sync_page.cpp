@@ -3,11 +3,11 @@
 #include <QGuiApplication>
 #include <algorithm>
 
-#include "app/device_manager.h"
-#include "app/light_settings.h"
 #include "common/utf16.h"
 #include "device/class_device.h"
+#include "device/device_manager.h"
 #include "device/language_text.h"
+#include "device/light_settings.h"
 #include "skin/control_names.h"
 #include "skin/skin.h"
 
@@ -67,11 +67,11 @@ std::string UserSwatch(int index) { return colour::kUserDef.Name(index + 1); }
 
 }  // namespace
 
-SyncPage::SyncPage(device::MainWindowPort& window, app::DeviceManager& devices)
+SyncPage::SyncPage(device::MainWindowPort& window, device::DeviceManager& devices)
     : window_(window),
       devices_(devices),
-      channels_({.colour = [] { return app::WorkingLightSettings().color; },
-                 .store = [](std::uint32_t c) { app::WorkingLightSettings().color = c; },
+      channels_({.colour = [] { return device::WorkingLightSettings().color; },
+                 .store = [](std::uint32_t c) { device::WorkingLightSettings().color = c; },
                  .refresh = [this](bool moveField) { RefreshColourPart(moveField, false); },
                  .preview = [this] { Preview(-1); }}) {}
 
@@ -121,7 +121,8 @@ void SyncPage::Style() {
   }
   skin::CaptionStyle select = skin::CaptionStyle::WithFonts(
       {10, skin::kBold, kWhite}, {10, skin::kBold, kRed}, {10, skin::kBold, kGray});
-  s.SetCaptionStyle(light::kEffectSelect, EffectName(app::WorkingLightSettings().effect), select);
+  s.SetCaptionStyle(light::kEffectSelect, EffectName(device::WorkingLightSettings().effect),
+                    select);
 
   for (const char* kind : sp::kDeviceIcons) s.MakeToggle(kind, -1);
   for (const char* kind : sp::kDeviceIcons) s.SetEnabled(kind, false);
@@ -137,8 +138,8 @@ void SyncPage::Style() {
 
 void SyncPage::Show() {
   if (!page_) return;
-  LightSyncRecord& working = app::WorkingLightSettings();
-  working = app::SavedLightSettings();
+  LightSyncRecord& working = device::WorkingLightSettings();
+  working = device::SavedLightSettings();
   if (device::TClassDevice* current = devices_.CurrentDevice())
     working.kindMask |= std::uint32_t(current->LightSyncKindMask());
   active_ = true;
@@ -155,14 +156,14 @@ void SyncPage::EndPreview() {
   if (!active_) return;
   active_ = false;
   channels_.CancelPause();
-  app::SendLightSettings(devices_, nullptr, false, -1);
+  device::SendLightSettings(devices_, nullptr, false, -1);
 }
 
 void SyncPage::RefreshKinds(int presentKindMask, bool preview) {
   presentKinds_ = presentKindMask;
   if (!page_) return;
   skin::TSkin& s = *page_->Skin();
-  const std::uint32_t working = app::WorkingLightSettings().kindMask;
+  const std::uint32_t working = device::WorkingLightSettings().kindMask;
   for (int k = 0; k < kKinds; ++k) {
     const bool present = presentKindMask >> k & 1;
     s.SetEnabled(sp::kDeviceIcons[k], present);
@@ -174,18 +175,18 @@ void SyncPage::RefreshKinds(int presentKindMask, bool preview) {
 
 void SyncPage::Preview(int kind) {
   if (!active_) return;
-  app::SendLightSettings(devices_, &app::WorkingLightSettings(), false, kind);
+  device::SendLightSettings(devices_, &device::WorkingLightSettings(), false, kind);
 }
 
 void SyncPage::Apply() {
   // A colour-field move still waiting for its preview is part of what is applied now.
   channels_.CancelPause();
-  app::ApplyLightSettings(devices_);
+  device::ApplyLightSettings(devices_);
 }
 
 void SyncPage::ResetToDefaults() {
-  app::ResetLightSettings();
-  app::SaveLightSettings();
+  device::ResetLightSettings();
+  device::SaveLightSettings();
   Show();
 }
 
@@ -199,7 +200,7 @@ void SyncPage::RefreshTexts() {
   skin::TSkin& s = *page_->Skin();
   for (const TextControl& c : kTextControls)
     if (c.text >= 0) s.SetCaption(c.name, Text(c.text));
-  s.SetCaption(light::kEffectSelect, EffectName(app::WorkingLightSettings().effect));
+  s.SetCaption(light::kEffectSelect, EffectName(device::WorkingLightSettings().effect));
   s.Flush(false);
 }
 
@@ -215,7 +216,7 @@ void SyncPage::ResetHover() {
 
 void SyncPage::RefreshControls() {
   skin::TSkin& s = *page_->Skin();
-  const LightSyncRecord& w = app::WorkingLightSettings();
+  const LightSyncRecord& w = device::WorkingLightSettings();
   const bool random = w.randomMode != 0;
   s.SetSliderPosition(light::kBrightTrackBar, w.brightness);
   s.SetChecked(random ? light::kLedRgbMode : light::kLedSingleMode, true);
@@ -229,7 +230,7 @@ void SyncPage::RefreshControls() {
 void SyncPage::RefreshColourPart(bool movePanel, bool preview) {
   if (!page_) return;
   skin::TSkin& s = *page_->Skin();
-  const LightSyncRecord& w = app::WorkingLightSettings();
+  const LightSyncRecord& w = device::WorkingLightSettings();
   const bool single = w.randomMode == 0;
   const std::uint32_t current = w.color & 0xFFFFFF;
   for (int i = 0; i < kUserSwatches; ++i) {
@@ -255,12 +256,12 @@ void SyncPage::RefreshColourPart(bool movePanel, bool preview) {
 
 void SyncPage::OnClick(skin::TSkin& skin, skin::TSkinButton& button) {
   const std::string& name = button.name;
-  LightSyncRecord& w = app::WorkingLightSettings();
+  LightSyncRecord& w = device::WorkingLightSettings();
   if (name == light::kEffectSelect) {
     if (effectMenu_)
       window_.PopupSkinMenu(*effectMenu_, skin, name, [this](int tag) {
         if (tag < 0 || tag > 2) return;
-        app::WorkingLightSettings().effect = std::uint8_t(tag);
+        device::WorkingLightSettings().effect = std::uint8_t(tag);
         RefreshControls();
         Preview(-1);
       }, false);

@@ -15,7 +15,7 @@
 #include "device/runtime_controls.h"
 #include "ui/pop_up_ports.h"
 
-namespace app {
+namespace device {
 class DeviceManager;
 }
 
@@ -26,7 +26,7 @@ class SyncPage : public SyncPagePort {
   // A colour-field move previews only after this pause without another move.
   static constexpr int kPreviewPauseMs = 100;
 
-  SyncPage(device::MainWindowPort& window, app::DeviceManager& devices);
+  SyncPage(device::MainWindowPort& window, device::DeviceManager& devices);
   ~SyncPage() override;
 
   // ---- SyncPagePort ----
@@ -63,7 +63,7 @@ class SyncPage : public SyncPagePort {
   void RefreshColourPart(bool movePanel, bool preview);
 
   device::MainWindowPort& window_;
-  app::DeviceManager& devices_;
+  device::DeviceManager& devices_;
   std::unique_ptr<device::PageSkin> page_;
   std::unique_ptr<device::RuntimeMenu> effectMenu_;
   std::unique_ptr<device::ColourPanelGroup> panel_;

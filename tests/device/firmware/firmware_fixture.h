@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/device_manager.h"
 #include "app/firmware_hookup.h"
+#include "device/device_manager.h"
 #include "device/firmware/firmware_updater.h"
 #include "device/language_text.h"
 #include "device/mouse/vyk_mouse_device.h"
@@ -30,7 +30,7 @@ class FirmwareFixture : public ::testing::Test {
   platform::SimPump pump{1000};
   sim::SimHidBus bus{pump};
   RecordingMainWindow window;
-  app::DeviceManager devices{bus, pump, window};
+  device::DeviceManager devices{bus, pump, window};
   device::firmware::FirmwareUpdater updater{bus, pump, window};
   sim::BootableEmulatedMouse mouse{bus, OldFirmware()};
   mouse::TClassDeviceVykMouse* device = nullptr;

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include "common/bytes.h"
 #include <vector>
 
-#include "app/device_manager.h"
+#include "common/bytes.h"
+#include "device/device_manager.h"
 #include "device/mouse/vyk_mouse_device.h"
 #include "platform/pointer/memory_pointer_settings.h"
 #include "platform/sim_pump.h"
@@ -30,7 +30,7 @@ class RecordingWindow : public device::NullMainWindowPort {
     ++depth;
   }
   void LeaveBusy() override { --depth; }
-  app::DeviceManager* manager = nullptr;
+  device::DeviceManager* manager = nullptr;
   int busyEntered = 0;
   int depth = 0;
 };
@@ -126,7 +126,7 @@ class VykMouseTest : public ::testing::Test {
   RecordingWindow window;
   RecordingPages pages;
   std::shared_ptr<platform::MemoryPointerSettings> pointer;
-  app::DeviceManager manager{bus, pump, window};
+  device::DeviceManager manager{bus, pump, window};
   mouse::TClassDeviceVykMouse* device = nullptr;
   std::unique_ptr<sim::EmulatedMouse> emulated;
 };

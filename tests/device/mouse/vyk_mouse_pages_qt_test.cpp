@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "app/device_manager.h"
+#include "device/device_manager.h"
 #include "device/mouse/vyk_mouse_pages.h"
 #include "platform/pointer/memory_pointer_settings.h"
 #include "platform/qt_pump.h"
@@ -30,7 +30,7 @@ TEST(MousePagesOnQtPump, SliderPreviewsApplyWritesAndTheMousesButtonMovesThePage
   platform::QtPump pump;
   sim::SimHidBus bus{pump};
   page_test::PageMainWindow window{pump};
-  app::DeviceManager manager{bus, pump, window};
+  device::DeviceManager manager{bus, pump, window};
   manager.ConnectHidEvents();
   manager.EnableDeviceHandling();
   macro::CancellingButtonFunctionWindow buttonWindow;

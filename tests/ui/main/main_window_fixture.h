@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "app/device_manager.h"
 #include "common/utf16.h"
+#include "device/device_manager.h"
 #include "device/language_text.h"
 #include "platform/qt_pump.h"
 #include "sim/hid/sim_hid_bus.h"
+#include "skin/control_names.h"
 #include "tests/skin/skin_test_support.h"
 #include "tests/support/echo_device.h"
 #include "tests/support/temp_dir.h"
-#include "skin/control_names.h"
 #include "ui/main/main_window.h"
 
 namespace ui::test {
@@ -186,7 +186,7 @@ class MainWindowFixture : public ::testing::Test {
     window.CompleteConstruction("test");
     window.RefreshTexts();
     manager.EnableDeviceHandling();
-    manager.HidCtrlDeviceChange(app::ChangeSender::HidController);
+    manager.HidCtrlDeviceChange(device::ChangeSender::HidController);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   }
 
@@ -214,8 +214,8 @@ class MainWindowFixture : public ::testing::Test {
   platform::QtPump pump;
   sim::SimHidBus bus{pump};
   ui::TForm1 window{pump};
-  app::DeviceManager manager{bus, pump, window};
-  std::vector<app::DeviceFactory> factories;
+  device::DeviceManager manager{bus, pump, window};
+  std::vector<device::DeviceFactory> factories;
   std::function<void(PagedDevice&, int)> configure = [](PagedDevice&, int) {};
   std::vector<QMenu*> shownMenus;
   QPoint menuAt;

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "app/device_manager.h"
+#include "device/device_manager.h"
 #include "device/language_text.h"
 #include "platform/qt_pump.h"
 #include "sim/hid/sim_hid_bus.h"
@@ -160,7 +160,7 @@ class TrayWindowTest : public ::testing::Test {
   sim::EmulatedMouse mouse{bus};
   RecordingUpdateWindow update;
   std::unique_ptr<ui::TForm1> window = std::make_unique<ui::TForm1>(pump);
-  app::DeviceManager manager{bus, pump, *window};
+  device::DeviceManager manager{bus, pump, *window};
   std::vector<std::u16string> english, german;
   int configs = 0;
   int exits = 0;

@@ -16,13 +16,13 @@
 #include <string>
 
 #include "app/device_classes.h"
-#include "app/device_manager.h"
-#include "app/light_settings.h"
 #include "audio_driver/driver_core.h"
 #include "audio_driver/driver_server.h"
 #include "common/paths.h"
 #include "common/utf16.h"
+#include "device/device_manager.h"
 #include "device/language_text.h"
+#include "device/light_settings.h"
 #include "device/mouse/mouse_profile.h"
 #include "driver_link/driver_link.h"
 #include "platform/qt_pump.h"
@@ -73,7 +73,7 @@ class SyncPageFixture : public ::testing::Test {
     device::SetLanguageLookup(
         [](int index) { return u"T" + utf16::FromUtf8(std::to_string(index)); });
     // The settings of the run start from a missing file: the defaults, written.
-    app::LoadLightSettings();
+    device::LoadLightSettings();
   }
   ~SyncPageFixture() override {
     manager.DestroyDevices();
@@ -111,7 +111,7 @@ class SyncPageFixture : public ::testing::Test {
     if (plugMouse) mouse.Plug();
     if (plugHeadset) headset.Plug();
     manager.EnableDeviceHandling();
-    manager.HidCtrlDeviceChange(app::ChangeSender::HidController);
+    manager.HidCtrlDeviceChange(device::ChangeSender::HidController);
     ASSERT_TRUE(pump.WaitFor([&] { return Present(0) == plugMouse && Present(1) == plugHeadset; },
                              15000));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -184,7 +184,7 @@ class SyncPageFixture : public ::testing::Test {
   LightBlock HeadsetLight() const { return controller.LightBlock(); }
 
   std::filesystem::path SettingsFile() const {
-    return sandbox.Root() / "data" / "config" / app::kLightSyncFileName;
+    return sandbox.Root() / "data" / "config" / device::kLightSyncFileName;
   }
   std::string SettingsFileBytes() const {
     std::ifstream in(SettingsFile(), std::ios::binary);
@@ -202,7 +202,7 @@ class SyncPageFixture : public ::testing::Test {
   audio_driver::DriverServer server{core, sandbox.RuntimeDir()};
   driver_link::DriverLink link{pump, {sandbox.RuntimeDir(), "/nonexistent/driver", 5000}};
   ui::TForm1 window{pump};
-  app::DeviceManager manager{bus, pump, window};
+  device::DeviceManager manager{bus, pump, window};
   SyncPage page{window, manager};
   AgreeingMessageBox messageBox;
   int menuChoice = -1;

@@ -30,7 +30,7 @@ int DistinctColours(const QImage& image) {
 
 TEST_F(SyncPageTest, WithOnlyTheMouseOnlyItsKindIsEnabledAndCheckedEvenWithASavedMaskOfZero) {
   Start(true, false);
-  ASSERT_EQ(app::SavedLightSettings().kindMask, 0u);
+  ASSERT_EQ(device::SavedLightSettings().kindMask, 0u);
   OpenSyncPage();
 
   for (int kind = 0; kind < 8; ++kind) {
@@ -46,7 +46,7 @@ TEST_F(SyncPageTest, WithOnlyTheMouseOnlyItsKindIsEnabledAndCheckedEvenWithASave
 
   // Unchecking the mouse ends its preview: its own lighting comes back.
   Click(sp::kDeviceIconMouse);
-  EXPECT_EQ(app::WorkingLightSettings().kindMask, 0u);
+  EXPECT_EQ(device::WorkingLightSettings().kindMask, 0u);
   EXPECT_EQ(LiveByte(kLightingMode), MemoryByte(kLightingMode));
 }
 
@@ -97,7 +97,7 @@ TEST_F(SyncPageTest, TypingThreeHundredIntoTheRedEditGives255AndMovesTheRedSlide
   QTest::keyClicks(red, "300");
   EXPECT_EQ(red->text(), "255");
   EXPECT_EQ(Control(colour::kRed)->sliderPosition, 255);
-  EXPECT_EQ(app::WorkingLightSettings().color, 0x00FFFFu);
+  EXPECT_EQ(device::WorkingLightSettings().color, 0x00FFFFu);
   // The mouse shows the yellow at once.
   EXPECT_EQ(LiveByte(kLogoLed), 255);
   EXPECT_EQ(LiveByte(kLogoLed + 1), 255);
@@ -116,11 +116,11 @@ TEST_F(SyncPageTest, CtrlClickOnASwatchStoresTheCurrentColourWithoutChangingIt) 
   Start(true, true);
   OpenSyncPage();
   Click(UserDef(5));  // blue
-  ASSERT_EQ(app::WorkingLightSettings().color, 0xFF0000u);
+  ASSERT_EQ(device::WorkingLightSettings().color, 0xFF0000u);
 
   Click(UserDef(3), Qt::ControlModifier);
-  EXPECT_EQ(app::WorkingLightSettings().swatches[2], 0xFF0000u);
-  EXPECT_EQ(app::WorkingLightSettings().color, 0xFF0000u);
+  EXPECT_EQ(device::WorkingLightSettings().swatches[2], 0xFF0000u);
+  EXPECT_EQ(device::WorkingLightSettings().color, 0xFF0000u);
   EXPECT_EQ(Control(UserDef(3))->swatchColour, 0xFF0000u);
   // The first swatch holding the current colour is the checked one.
   EXPECT_TRUE(Checked(UserDef(3)));
@@ -128,15 +128,15 @@ TEST_F(SyncPageTest, CtrlClickOnASwatchStoresTheCurrentColourWithoutChangingIt) 
 
   // A plain click takes the swatch's colour.
   Click(UserDef(1));
-  EXPECT_EQ(app::WorkingLightSettings().color, 0x0000FFu);
-  EXPECT_EQ(app::WorkingLightSettings().swatches[2], 0xFF0000u);
+  EXPECT_EQ(device::WorkingLightSettings().color, 0x0000FFu);
+  EXPECT_EQ(device::WorkingLightSettings().swatches[2], 0xFF0000u);
   EXPECT_TRUE(Checked(UserDef(1)));
 }
 
 TEST_F(SyncPageTest, LeavingThePageWithoutApplyEndsThePreviewOnBothAndKeepsTheFile) {
   Start(true, true);
   const std::string file = SettingsFileBytes();
-  ASSERT_EQ(file.size(), app::kLightSyncFileSize);
+  ASSERT_EQ(file.size(), device::kLightSyncFileSize);
   const LightBlock headsetBefore = HeadsetLight();
 
   OpenSyncPage();
@@ -157,11 +157,11 @@ TEST_F(SyncPageTest, LeavingThePageWithoutApplyEndsThePreviewOnBothAndKeepsTheFi
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(LiveByte(kLogoLed + i), MemoryByte(kLogoLed + i));
   EXPECT_EQ(HeadsetLight(), headsetBefore);
   EXPECT_EQ(SettingsFileBytes(), file);
-  EXPECT_EQ(app::SavedLightSettings().kindMask, 0u);
+  EXPECT_EQ(device::SavedLightSettings().kindMask, 0u);
 
   // Coming back starts again from the saved settings.
   OpenSyncPage();
-  EXPECT_EQ(app::WorkingLightSettings().color, 0x0000FFu);
+  EXPECT_EQ(device::WorkingLightSettings().color, 0x0000FFu);
   EXPECT_FALSE(Checked(sp::kDeviceIconHeadset));
 }
 
@@ -212,7 +212,7 @@ TEST_F(SyncPageTest, DraggingInTheColourFieldPreviewsOncePerPauseNotPerMove) {
 
   for (int burst = 0; burst < 2; ++burst) {
     const int before = mouse.LiveSettingsCount();
-    const std::uint32_t colourBefore = app::WorkingLightSettings().color;
+    const std::uint32_t colourBefore = device::WorkingLightSettings().color;
     QTest::mousePress(field, Qt::LeftButton, {}, QPoint(10, 10 + burst * 40));
     for (int step = 1; step <= 12; ++step) {
       QMouseEvent move(QEvent::MouseMove, QPointF(10 + step * 15, 10 + burst * 40 + step * 3),
@@ -222,7 +222,7 @@ TEST_F(SyncPageTest, DraggingInTheColourFieldPreviewsOncePerPauseNotPerMove) {
     }
     QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(190, 46 + burst * 40));
     // The page follows every move; the devices have seen none of them yet.
-    EXPECT_NE(app::WorkingLightSettings().color, colourBefore);
+    EXPECT_NE(device::WorkingLightSettings().color, colourBefore);
     EXPECT_EQ(mouse.LiveSettingsCount(), before);
     EXPECT_TRUE(page.PreviewTimer()->Enabled());
 
@@ -230,7 +230,7 @@ TEST_F(SyncPageTest, DraggingInTheColourFieldPreviewsOncePerPauseNotPerMove) {
     pump.WaitFor([] { return false; }, 3 * SyncPage::kPreviewPauseMs);
     EXPECT_EQ(mouse.LiveSettingsCount(), before + 1) << "burst " << burst;
     EXPECT_FALSE(page.PreviewTimer()->Enabled());
-    const std::uint32_t c = app::WorkingLightSettings().color;
+    const std::uint32_t c = device::WorkingLightSettings().color;
     EXPECT_EQ(LiveByte(kLogoLed), c & 0xFF);
     EXPECT_EQ(LiveByte(kLogoLed + 1), c >> 8 & 0xFF);
     EXPECT_EQ(LiveByte(kLogoLed + 2), c >> 16 & 0xFF);
@@ -240,10 +240,10 @@ TEST_F(SyncPageTest, DraggingInTheColourFieldPreviewsOncePerPauseNotPerMove) {
   // "Apply" right after a move takes the moved colour: the mouse gets it once, for good, and no
   // preview follows.
   QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(30, 70));
-  const std::uint32_t moved = app::WorkingLightSettings().color;
+  const std::uint32_t moved = device::WorkingLightSettings().color;
   const int beforeApply = mouse.LiveSettingsCount();
   ClickMain(ms::kApply);
-  EXPECT_EQ(app::SavedLightSettings().color, moved);
+  EXPECT_EQ(device::SavedLightSettings().color, moved);
   pump.WaitFor([] { return false; }, 3 * SyncPage::kPreviewPauseMs);
   EXPECT_EQ(mouse.LiveSettingsCount(), beforeApply + 1);
 }
@@ -315,13 +315,14 @@ TEST_F(SyncPageTest, ResetOnThePageStoresTheDefaultsAndShowsThemAgain) {
   OpenSyncPage();
   Click(light::kLedRgbMode);
   ClickMain(ms::kApply);
-  ASSERT_EQ(app::SavedLightSettings().randomMode, 1);
+  ASSERT_EQ(device::SavedLightSettings().randomMode, 1);
 
   ClickMain(ms::kResetDefault);
   EXPECT_EQ(messageBox.asked, 1);
   EXPECT_TRUE(page.IsShown());
-  EXPECT_EQ(app::SavedLightSettings().randomMode, 0);
-  const app::LightSyncFile defaults = app::EncodeLightSyncFile(app::DefaultLightSettings());
+  EXPECT_EQ(device::SavedLightSettings().randomMode, 0);
+  const device::LightSyncFile defaults =
+      device::EncodeLightSyncFile(device::DefaultLightSettings());
   EXPECT_EQ(SettingsFileBytes(), std::string(defaults.begin(), defaults.end()));
   EXPECT_TRUE(Checked(light::kLedSingleMode));
   EXPECT_TRUE(Checked(sp::kDeviceIconMouse));

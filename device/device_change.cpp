@@ -1,9 +1,9 @@
 // The device pass run on every arrival or removal of a HID interface: every device object polls
 // for its interface, then selection, tray, window and the pages that depend on presence follow.
 // After the system's sleep the attached devices check their state.
-#include "app/device_manager.h"
+#include "device/device_manager.h"
 
-namespace app {
+namespace device {
 
 void DeviceManager::HidCtrlDeviceChange(ChangeSender sender) {
   if (!Handling()) return;
@@ -73,4 +73,4 @@ void DeviceManager::SystemResumed() {
       device->OnResumed();
 }
 
-}  // namespace app
+}  // namespace device

@@ -1,4 +1,4 @@
-#include "app/light_settings.h"
+#include "device/light_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,25 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "app/device_manager.h"
+#include "device/device_manager.h"
 #include "platform/sim_pump.h"
 #include "sim/hid/sim_hid_bus.h"
 #include "tests/support/echo_device.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/temp_dir.h"
 
-using namespace app;
+using namespace device;
 
 namespace {
 
 // The default file, computed by hand: breathing, random off, brightness 3, speed 1, no kinds,
 // red, the nine swatches; checksum 0x5678 + 3702 (the byte sum) = 0x64EE.
-const LightSyncFile kDefaultFile = {
-    0x01, 0x00, 0x03, 0x01,  0x00, 0x00, 0x00, 0x00,  0xFF, 0x00, 0x00, 0x00,
-    0xFF, 0x00, 0x00, 0x00,  0xFF, 0x7F, 0x00, 0x00,  0xFF, 0xFF, 0x00, 0x00,
-    0x00, 0xFF, 0x00, 0x00,  0x00, 0x00, 0xFF, 0x00,  0x00, 0xFF, 0xFF, 0x00,
-    0xFF, 0x00, 0xFF, 0x00,  0xFF, 0xFF, 0xFF, 0x00,  0x00, 0x00, 0x00, 0x00,
-    0xEE, 0x64};
+const LightSyncFile kDefaultFile = {0x01, 0x00, 0x03, 0x01, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00,
+                                    0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x7F, 0x00, 0x00,
+                                    0xFF, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00,
+                                    0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00,
+                                    0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0xEE, 0x64};
 
 std::string AsText(const LightSyncFile& file) { return std::string(file.begin(), file.end()); }
 
@@ -88,8 +87,8 @@ TEST_F(LightSettingsTest, DamagedFilesAreReplacedByTheDefaults) {
   wrongSum[49] ^= 0x01;
   std::string flippedField = good;
   flippedField[3] = 2;  // the sum no longer matches
-  const std::string cases[] = {wrongSum, flippedField, good.substr(0, 49), good + '\0',
-                               good.substr(0, 48), ""};
+  const std::string cases[] = {wrongSum,    flippedField,       good.substr(0, 49),
+                               good + '\0', good.substr(0, 48), ""};
   for (const std::string& content : cases) {
     TempDir::Write(File(), content);
     SavedLightSettings() = custom;
@@ -142,8 +141,8 @@ TEST(SendLightSettingsTest, EachPresentJoiningDeviceFollowsOrEndsItsPreviewByIts
     bool joins;
     bool present;
   };
-  const Made made[] = {{0x02, true, true}, {0x08, true, true}, {0x01, false, true},
-                       {0x02, true, false}};
+  const Made made[] = {
+      {0x02, true, true}, {0x08, true, true}, {0x01, false, true}, {0x02, true, false}};
   std::vector<DeviceFactory> factories;
   for (const Made& m : made)
     factories.push_back([m](const device::DeviceEnvironment& environment) {

@@ -1,10 +1,10 @@
 // The header texts of the main window for the current device, and the firmware announcement.
-#include "app/device_manager.h"
 #include "common/utf16.h"
 #include "common/version_text.h"
+#include "device/device_manager.h"
 #include "device/language_text.h"
 
-namespace app {
+namespace device {
 
 namespace {
 
@@ -61,4 +61,4 @@ void DeviceManager::AnnounceFirmware(device::TClassDevice& device) {
   }
 }
 
-}  // namespace app
+}  // namespace device

@@ -1,6 +1,6 @@
 // The device manager on the emulated bus: creating the list, the device pass, routing of input
 // reports, selection with its announcements, and the header texts.
-#include "app/device_manager.h"
+#include "device/device_manager.h"
 
 #include <gmock/gmock.h>
 
@@ -16,9 +16,9 @@
 
 namespace {
 
-using app::ChangeSender;
-using app::DeviceFactory;
-using app::DeviceManager;
+using device::ChangeSender;
+using device::DeviceFactory;
+using device::DeviceManager;
 using testing_support::EchoClassDevice;
 using testing_support::EchoInterface;
 using testing_support::VendorIdentity;

@@ -16,7 +16,7 @@
 #include "platform/hid/hid_controller.h"
 #include "platform/pump.h"
 
-namespace app {
+namespace device {
 
 // Creates one device object; the program lists the classes it supports in creation order.
 using DeviceFactory =
@@ -129,4 +129,4 @@ class DeviceManager {
   std::function<void()> stateListener_;
 };
 
-}  // namespace app
+}  // namespace device

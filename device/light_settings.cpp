@@ -1,14 +1,14 @@
-#include "app/light_settings.h"
+#include "device/light_settings.h"
 
 #include <cstring>
 #include <string>
 
-#include "app/device_manager.h"
 #include "common/atomic_file.h"
 #include "common/bytes.h"
 #include "common/paths.h"
+#include "device/device_manager.h"
 
-namespace app {
+namespace device {
 namespace {
 
 LightSyncRecord g_saved = DefaultLightSettings();
@@ -75,8 +75,8 @@ bool SaveLightSettings() {
 
 void ResetLightSettings() { g_saved = DefaultLightSettings(); }
 
-void SendLightSettings(const DeviceManager& devices, const LightSyncRecord* record,
-                       bool permanent, int kind) {
+void SendLightSettings(const DeviceManager& devices, const LightSyncRecord* record, bool permanent,
+                       int kind) {
   for (int i = 0; i < devices.DeviceCount(); ++i) {
     device::TClassDevice* device = devices.DeviceAt(i);
     if (!devices.IsDevicePresent(device, false) || !device->JoinsLightSync()) continue;
@@ -97,4 +97,4 @@ bool ApplyLightSettings(DeviceManager& devices) {
   return saved;
 }
 
-}  // namespace app
+}  // namespace device

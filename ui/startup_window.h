@@ -4,7 +4,7 @@
 // runs with a tray-only stand-in.
 #include <string>
 
-namespace app {
+namespace ui {
 
 class StartupWindow {
  public:
@@ -41,4 +41,4 @@ class StartupWindow {
   virtual void ReleaseTrayIcons() = 0;
 };
 
-}  // namespace app
+}  // namespace ui

@@ -10,7 +10,7 @@
 
 #include "device/light_sync_record.h"
 
-namespace app {
+namespace device {
 
 class DeviceManager;
 
@@ -42,11 +42,11 @@ void ResetLightSettings();
 // of kind `kind` (-1: every kind). A device whose kinds the record's mask leaves out, and every
 // device when there is no record, ends its preview and shows its own lighting again. `permanent`
 // makes the lighting the device's own; otherwise it is a preview.
-void SendLightSettings(const DeviceManager& devices, const LightSyncRecord* record,
-                       bool permanent, int kind);
+void SendLightSettings(const DeviceManager& devices, const LightSyncRecord* record, bool permanent,
+                       int kind);
 
 // The lighting page's Apply: the working copy becomes the saved copy and is stored, every device
 // takes it as its own lighting, and the tick reports follow. False when it could not be stored.
 bool ApplyLightSettings(DeviceManager& devices);
 
-}  // namespace app
+}  // namespace device

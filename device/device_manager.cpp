@@ -1,8 +1,8 @@
-#include "app/device_manager.h"
+#include "device/device_manager.h"
 
 #include <new>
 
-namespace app {
+namespace device {
 
 DeviceManager::DeviceManager(platform::HidController& hid, platform::Pump& pump,
                              device::MainWindowPort& window)
@@ -170,4 +170,4 @@ void DeviceManager::AddFirmwareReceiver(InputReportReceiver receiver) {
   firmwareReceivers_.push_back(std::move(receiver));
 }
 
-}  // namespace app
+}  // namespace device
