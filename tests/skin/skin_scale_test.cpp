@@ -91,7 +91,9 @@ TEST(PictureScale, TakesTheTwiceSizeFileElseTheOwnResampled) {
   for (const Case& c : cases) {
     std::optional<Bitmap> p = LoadPictureAt(dir / c.file, c.scale);
     EXPECT_EQ(p.has_value(), c.expected.has_value()) << c.file << " " << c.scale;
-    if (p && c.expected) EXPECT_EQ(*p, *c.expected) << c.file << " " << c.scale;
+    if (p && c.expected) {
+      EXPECT_EQ(*p, *c.expected) << c.file << " " << c.scale;
+    }
   }
 }
 
