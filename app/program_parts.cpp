@@ -101,7 +101,8 @@ void ProgramParts::StartService() {
   actions.apply = [this] { window.ApplyClick(); };
   actions.refreshWindow = [this](int changed) {
     window.RefreshProfileMenu();
-    program.Devices().RefreshHeaderCaptions();
+    // The header (device name, versions) changes with nothing a device object sets.
+    if (changed == zentak_dbus::kEveryDevice) program.Devices().RefreshHeaderCaptions();
     // Only the pages of the device that changed: redrawing every page of every device costs
     // more than the change itself.
     for (int i = 0; i < program.Devices().DeviceCount(); ++i)

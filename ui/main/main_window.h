@@ -286,7 +286,6 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   std::string saveFolder_;
   std::string firmwareFolder_;
 
-  bool firstShowDone_ = false;
   bool painted_ = false;
   // Closed without a tray: minimised, and a restore from the taskbar shows it again.
   bool closedToTaskbar_ = false;
