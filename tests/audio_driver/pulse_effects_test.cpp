@@ -50,8 +50,7 @@ class PulseEffectsTest : public SoundServerTest {
     player_.setStandardInputFile("/dev/zero");
     player_.start("pacat", {"--playback", "--raw", "--device=zt_sink", "--client-name=game"});
     ASSERT_TRUE(player_.waitForStarted(5000));
-    for (int i = 0; i < 100 && StreamSink().empty(); ++i) player_.waitForFinished(50);
-    ASSERT_EQ(StreamSink(), "zt_sink");
+    ASSERT_EQ(StreamSinkBecomes("zt_sink"), "zt_sink");
   }
   // The stream's sink once it is `sink`, or what it is on at the deadline: a server moves streams
   // after it answered the request that made it move them.
@@ -225,7 +224,6 @@ TEST_P(PulseEffectsTest, VirtualSevenOneJoiningTheEqualiserKeepsTheDefaultOnTheC
   player_.setStandardInputFile("/dev/zero");
   player_.start("pacat", {"--playback", "--raw", "--client-name=game"});
   ASSERT_TRUE(player_.waitForStarted(5000));
-  for (int i = 0; i < 100 && StreamSink().empty(); ++i) player_.waitForFinished(50);
   EXPECT_EQ(StreamSinkBecomes(head), head);
   // And back to the equaliser alone.
   ASSERT_EQ(Request(*core_, 96, {0}), kOk);
