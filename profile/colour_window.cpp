@@ -92,11 +92,12 @@ int ColourWindow::Run(device::TClassDevice* device, const std::string& skinFile,
     return 2;
   }
   SetUpSkin();
-  const skin::Bitmap& composite = skin_->Composite();
-  window_->resize(composite.Width(), composite.Height());
+  // The skin's own size: asking for the composite would draw one in skin pixels at another ratio.
+  const skin::Size size = skin_->SkinSize();
+  window_->resize(size.width, size.height);
   if (owner_) {
     const QRect o = owner_->window()->geometry();
-    window_->move(o.center() - QPoint(composite.Width() / 2, composite.Height() / 2));
+    window_->move(o.center() - QPoint(size.width / 2, size.height / 2));
   }
 
   // The user colour that holds the current colour is pressed (the ninth for the special choice).

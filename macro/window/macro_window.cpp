@@ -186,7 +186,7 @@ bool MacroWindow::Open(const std::string& skinFile, ButtonFunctionMode mode, Fun
     open_ = false;
     return false;
   }
-  resize(main_->Composite().Width(), main_->Composite().Height());
+  resize(main_->SkinSize().width, main_->SkinSize().height);
   main_->SetCaption(popup::kOk, texts::Text(texts::kOk));
   main_->SetCaption(popup::kCancel, texts::Text(texts::kCancel));
   // Setting up the edits (their ranges clamp the text left from the last run) is no user input:
