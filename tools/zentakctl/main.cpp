@@ -83,16 +83,18 @@ std::vector<DeviceInfo> ListDevices(BusClient& bus) {
 }
 
 // DEVICE: its number, or its kind ("mouse", "headset"); none: `kind` when given, else the first
-// plugged device.
+// plugged device. Reads the properties of the devices in order only until one matches: a
+// command started from a shortcut should cost the program as few calls as it can.
 DeviceInfo FindDevice(BusClient& bus, const QString& word, const QString& kind = {}) {
-  const std::vector<DeviceInfo> devices = ListDevices(bus);
   const QString wanted = word.isEmpty() ? kind : word;
   bool isNumber = false;
   const int number = wanted.toInt(&isNumber);
-  for (const DeviceInfo& d : devices) {
-    if (isNumber ? d.number == number
-                 : wanted.isEmpty() ? d.props.value("Plugged").toBool()
-                                    : d.props.value("Kind").toString() == wanted)
+  for (const QString& path : bus.Devices()) {
+    DeviceInfo d{path, path.section('/', -1).toInt(), {}};
+    if (isNumber && d.number != number) continue;
+    d.props = bus.Properties(path, kDeviceInterface);
+    if (isNumber || (wanted.isEmpty() ? d.props.value("Plugged").toBool()
+                                      : d.props.value("Kind").toString() == wanted))
       return d;
   }
   if (wanted.isEmpty()) throw Refused(kErrorNoDevice, "no device is plugged in");
@@ -156,7 +158,8 @@ int Profile(Options& o) {
     else if (choice == "prev") index = (current + kProfiles - 1) % kProfiles;
     else index = ParseInt(choice, "the profile");
     bus.Call(d.path, kDeviceInterface, "SelectProfile", {index});
-    d.props = bus.Properties(d.path, kDeviceInterface);
+    // Taken (else the call was refused): the profile is current now, its name as read above.
+    d.props["CurrentProfile"] = index;
   }
   const int current = d.props.value("CurrentProfile").toInt();
   const QString name = d.props.value("ProfileNames").toStringList().value(current);
