@@ -28,6 +28,7 @@
 #include "ui/controls/colour_panel.h"
 #include "ui/main/main_texts.h"
 #include "ui/main/skin_menu.h"
+#include "ui/main/tray.h"
 #include "ui/main/tray_icon.h"
 
 namespace ui {
@@ -144,21 +145,20 @@ TForm1::TForm1(platform::Pump& pump)
   languageMenu_ = new QMenu(this);
   for (QMenu* menu : {profileMenu_, deviceMenu_, languageMenu_}) StyleSkinMenu(menu);
   buttonMenu_ = std::make_unique<ButtonAssignmentMenu>(this);
-  trayMenu_ = new QMenu(this);
-  configItem_ = trayMenu_->addAction(QString());
-  trayMenu_->addSeparator();
-  checkUpdateItem_ = trayMenu_->addAction(QString());
-  trayMenu_->addSeparator();
-  exitItem_ = trayMenu_->addAction(QString());
-  QObject::connect(configItem_, &QAction::triggered, [this] {
-    if (actions_.config) actions_.config();
-  });
-  QObject::connect(checkUpdateItem_, &QAction::triggered, [this] {
-    if (!popUps_.update->IsShowing()) popUps_.update->CheckForUpdates();
-  });
-  QObject::connect(exitItem_, &QAction::triggered, [this] {
-    if (actions_.exit) actions_.exit();
-  });
+  tray_ = std::make_unique<SystemTray>(
+      this, SystemTray::Commands{.config =
+                                     [this] {
+                                       if (actions_.config) actions_.config();
+                                     },
+                                 .checkUpdate =
+                                     [this] {
+                                       if (!popUps_.update->IsShowing())
+                                         popUps_.update->CheckForUpdates();
+                                     },
+                                 .exit =
+                                     [this] {
+                                       if (actions_.exit) actions_.exit();
+                                     }});
 }
 
 TForm1::~TForm1() {
@@ -190,29 +190,25 @@ bool TForm1::Handling() const {
 }
 
 QMenu* TForm1::ButtonMenu() const { return buttonMenu_->Menu(); }
+QMenu* TForm1::TrayMenu() const { return tray_->Menu(); }
+TrayIcon* TForm1::Tray() const { return tray_->Icon(); }
 
 bool TForm1::SyncPageActive() const { return popUps_.sync->IsShown(); }
 
 // ---- Construction ----
 
 void TForm1::PrepareConstruction() {
-  tray_ = std::make_unique<TrayIcon>();
-  tray_->SetEnabled(false);
-  checkUpdateItem_->setEnabled(false);
-  tray_->onActivate = [this] {
-    if (actions_.config) actions_.config();
-  };
+  tray_->CreateIcon();
   HideNativeControls();
   // The language menu: one item per table, tagged with its code.
   languageMenu_->clear();
   for (const LanguagePort::MenuItem& item : popUps_.language->MenuItems())
     AddTaggedItem(languageMenu_, ToQ(item.caption), item.code);
-  tray_->LoadIcons();
 }
 
 void TForm1::ShowTrayIcon(const std::string& tooltip) {
   QApplication::setApplicationDisplayName(QString::fromStdString(tooltip));
-  if (tray_) tray_->Show(tooltip);
+  tray_->ShowIcon(tooltip);
 }
 
 bool TForm1::BuildMainWindow() {
@@ -303,9 +299,7 @@ void TForm1::CompleteConstruction(const std::string& caption) {
 // ---- Late start-up ----
 
 void TForm1::RefreshTexts() {
-  configItem_->setText(ToQ(Text(mt::kConfig)));
-  checkUpdateItem_->setText(ToQ(Text(mt::kCheckUpdate)));
-  exitItem_->setText(ToQ(Text(mt::kExit)));
+  tray_->RefreshTexts();
   buttonMenu_->RefreshTexts();
   const auto items = popUps_.language->MenuItems();
   for (QAction* action : languageMenu_->actions())
@@ -345,14 +339,9 @@ void TForm1::ApplyInterfaceFont(const std::string& fontName, int charset) {
       devices_->DeviceAt(i)->SetPagesFont(utf16::FromUtf8(fontName), charset);
 }
 
-void TForm1::GiveTrayMenu() {
-  if (tray_) tray_->SetMenu(trayMenu_);
-}
+void TForm1::GiveTrayMenu() { tray_->GiveMenu(); }
 
-void TForm1::EnableTrayAndCheckUpdate() {
-  checkUpdateItem_->setEnabled(true);
-  if (tray_) tray_->SetEnabled(true);
-}
+void TForm1::EnableTrayAndCheckUpdate() { tray_->SetStarted(true); }
 
 // ---- Closing and tear-down ----
 
@@ -368,7 +357,7 @@ void TForm1::EndSyncPreview() { popUps_.sync->EndPreview(); }
 
 // Without a tray the window would be unreachable once hidden: it is minimised instead.
 void TForm1::HideToTray() {
-  if (tray_ && tray_->Available()) {
+  if (tray_->Available()) {
     hide();
   } else if (isVisible()) {
     closedToTaskbar_ = true;
@@ -382,10 +371,7 @@ void TForm1::ReleaseSkins() {
   tabs_.fill(nullptr);
 }
 
-void TForm1::ReleaseTrayIcons() {
-  if (tray_) tray_->Hide();
-  tray_.reset();
-}
+void TForm1::ReleaseTrayIcons() { tray_->ReleaseIcon(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   event->ignore();
@@ -437,8 +423,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
 void TForm1::SetTrayState(int state) {
   if (state < 0) state = devices_ && devices_->AnyDevicePresent(true) ? 1 : 0;
   const bool plugged = state == 1;
-  if (tray_) tray_->SetPlugged(plugged);
-  configItem_->setEnabled(plugged);
+  tray_->SetPlugged(plugged);
   if (!plugged) HideToTray();
 }
 
@@ -922,7 +907,7 @@ void TForm1::EnterBusy() {
   if (busyDepth_++ > 0) return;
   popUps_.watcher->SetActive(false, false);
   setCursor(Qt::WaitCursor);
-  if (tray_) tray_->SetEnabled(false);
+  tray_->SetBusy(true);
   rememberedEnabled_.clear();
   int count = 0;
   for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -945,7 +930,7 @@ void TForm1::LeaveBusy() {
     w->setEnabled(enabled);
   }
   rememberedEnabled_.clear();
-  if (tray_) tray_->SetEnabled(true);
+  tray_->SetBusy(false);
   ResetAllHover();
   popUps_.watcher->SetActive(true, false);
   unsetCursor();

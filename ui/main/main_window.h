@@ -30,6 +30,7 @@ class QLabel;
 namespace ui {
 
 class TrayIcon;
+class SystemTray;
 class ButtonAssignmentMenu;
 
 // How the function-page bar is laid out for a device.
@@ -183,12 +184,12 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   bool AutoUpdateHint() const { return autoUpdateHint_; }
   bool SyncPageActive() const;
   QPoint PageOrigin() const { return {pageLeft_, pageTop_}; }
-  QMenu* TrayMenu() const { return trayMenu_; }
+  QMenu* TrayMenu() const;
   QMenu* LanguageMenu() const { return languageMenu_; }
   QMenu* ProfileMenu() const { return profileMenu_; }
   QMenu* DeviceMenu() const { return deviceMenu_; }
   QMenu* ButtonMenu() const;
-  TrayIcon* Tray() const { return tray_.get(); }
+  TrayIcon* Tray() const;
   RuntimeControlFactory& Controls() { return controls_; }
   const PageArea& Pages() const { return *pageArea_; }
 
@@ -254,17 +255,13 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   int shownPage_ = -1;
 
   // Menus.
-  QMenu* trayMenu_ = nullptr;
-  QAction* configItem_ = nullptr;
-  QAction* checkUpdateItem_ = nullptr;
-  QAction* exitItem_ = nullptr;
   QMenu* languageMenu_ = nullptr;
   QMenu* profileMenu_ = nullptr;
   QMenu* deviceMenu_ = nullptr;
   std::unique_ptr<ButtonAssignmentMenu> buttonMenu_;
   bool skinMenuOpen_ = false;
 
-  std::unique_ptr<TrayIcon> tray_;
+  std::unique_ptr<SystemTray> tray_;
 
   // Busy mode.
   int busyDepth_ = 0;

@@ -1,6 +1,5 @@
 #include "ui/main/tray_icon.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
@@ -66,17 +65,6 @@ void TrayIcon::Hide() {
 }
 
 void TrayIcon::SetMenu(QMenu* menu) {
-  if (items_) {
-    for (QAction* item : items_->actions()) items_->removeAction(item);
-    delete items_;
-  }
-  if (menu) {
-    items_ = new QActionGroup(menu);
-    items_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    for (QAction* item : menu->actions())
-      if (!item->isSeparator()) items_->addAction(item);
-    items_->setEnabled(enabled_);
-  }
   if (tray_) tray_->setContextMenu(menu);
 }
 
@@ -92,12 +80,6 @@ void TrayIcon::SetPlugged(bool plugged) {
   }
 }
 
-void TrayIcon::SetEnabled(bool enabled) {
-  enabled_ = enabled;
-  // The items are disabled, not the menu: a disabled menu opened by an XEmbed tray's right click
-  // takes no pointer grab and closes again as the button is released, and a panel that draws
-  // the menu itself reads the items anyway. Open, it shows its items greyed.
-  if (items_) items_->setEnabled(enabled);
-}
+void TrayIcon::SetEnabled(bool enabled) { enabled_ = enabled; }
 
 }  // namespace ui

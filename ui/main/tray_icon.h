@@ -4,14 +4,12 @@
 // (QSystemTrayIcon::isSystemTrayAvailable() false) get no icon; the window then minimises
 // instead of hiding, so the program stays reachable.
 #include <QIcon>
-#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
 
 class QSystemTrayIcon;
 class QMenu;
-class QActionGroup;
 
 namespace ui {
 
@@ -29,8 +27,7 @@ class TrayIcon {
   void SetMenu(QMenu* menu);
   void SetPlugged(bool plugged);
   bool Plugged() const { return plugged_; }
-  // A disabled icon ignores clicks and its menu's items (also where a panel shows the menu
-  // itself, as StatusNotifierItem hosts do).
+  // A disabled icon ignores clicks (its menu's items are the menu owner's).
   void SetEnabled(bool enabled);
   bool Enabled() const { return enabled_; }
   // A double click, or the panel's activation (StatusNotifierItem hosts have no double click:
@@ -44,9 +41,6 @@ class TrayIcon {
 
  private:
   std::unique_ptr<QSystemTrayIcon> tray_;
-  // The menu's items: disabled together in busy mode, each keeping its own state for after.
-  // A child of the menu, so it goes with it.
-  QPointer<QActionGroup> items_;
   QIcon plugged_icon_;
   QIcon unplugged_icon_;
   QIcon shown_;

@@ -177,7 +177,8 @@ class MainWindowFixture : public ::testing::Test {
   }
   PagedDevice& Device(int index) { return static_cast<PagedDevice&>(*manager.DeviceAt(index)); }
 
-  // Creates the devices, builds the window and runs the first device pass with the window shown.
+  // Creates the devices, builds the window and runs the late start-up as the program does: the
+  // first device pass shows the window, then the tray is enabled.
   void Start() {
     ASSERT_TRUE(manager.CreateDevices(factories));
     for (int i = 0; i < manager.DeviceCount(); ++i) configure(Device(i), i);
@@ -185,8 +186,10 @@ class MainWindowFixture : public ::testing::Test {
     ASSERT_TRUE(window.BuildMainWindow());
     window.CompleteConstruction("test");
     window.RefreshTexts();
+    window.GiveTrayMenu();
     manager.EnableDeviceHandling();
     manager.HidCtrlDeviceChange(device::ChangeSender::HidController);
+    window.EnableTrayAndCheckUpdate();  // the end of start-up
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   }
 
