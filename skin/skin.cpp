@@ -109,16 +109,13 @@ void TSkin::ApplyWindowShape(const Rect& reference, bool centre, Colour key) {
 }
 
 void TSkin::SetSkinFont(const std::string& fontName, int charset, bool redraw) {
-  bool changed = false;
-  if (!fontName.empty() && fontName != font_.family) {
-    font_.family = fontName;
-    changed = true;
-  }
-  if (charset != font_.charset) {
-    font_.charset = charset;
-    changed = true;
-  }
-  if (changed && redraw) {
+  // The character set travels with the font, but glyphs are chosen by the text's own script, so
+  // only a new family changes what is drawn: a language change between tables of one family
+  // (English, French, German) redraws nothing here; its new captions redraw themselves.
+  font_.charset = charset;
+  if (fontName.empty() || fontName == font_.family) return;
+  font_.family = fontName;
+  if (redraw) {
     for (auto& b : buttons_) Redraw(*b);
     Flush(false);
   }

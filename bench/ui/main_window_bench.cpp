@@ -154,6 +154,15 @@ double StatusMb(pid_t pid, const std::string& key) {
   return double(Field("/proc/" + std::to_string(pid) + "/status", key)) / 1024;
 }
 
+// CPU time of the program's main thread (where the windows draw), in milliseconds: the wall
+// times below stretch with the machine's load, this does not.
+double MainThreadCpuMs(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = 0;
+  in >> ns;
+  return ns / 1e6;
+}
+
 // Voluntary context switches of every thread of the process.
 long Wakeups(pid_t pid) {
   long total = 0;
@@ -307,17 +316,19 @@ void BM_OnScreen(benchmark::State& state) {
 
     // Every tab of the mouse, then of the headset: the first visit of each page, then a second
     // round.
-    std::vector<double> first, again;
+    std::vector<double> first, again, firstCpu, againCpu;
     auto visitTabs = [&](std::vector<double>& into) {
       for (int n = 1; n <= 5; ++n) {
         const auto [tx, ty] = centre(*window, ms::kPage.Name(n));
         const QImage before = Part(x, *window, page);
         const auto start = Clock::now();
+        const double cpuBefore = MainThreadCpuMs(pid);
         FastClick(c, root, tx, ty);
         // The 80 ms hover before the press is not part of the switch.
         const double ms = UntilChanged(x, *window, page, before, start, 1500);
         if (ms >= 0) into.push_back(std::max(0.0, ms - 80));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        (&into == &first ? firstCpu : againCpu).push_back(MainThreadCpuMs(pid) - cpuBefore);
       }
     };
     for (const char* device : {"mouse", "headset"}) {
@@ -333,6 +344,8 @@ void BM_OnScreen(benchmark::State& state) {
     state.counters["page_first_max_ms"] =
         first.empty() ? -1 : *std::max_element(first.begin(), first.end());
     state.counters["page_switch_ms"] = Median(again);
+    state.counters["page_first_cpu_ms"] = Median(firstCpu);
+    state.counters["page_switch_cpu_ms"] = Median(againCpu);
 
     // German from the language menu (its sixth item), timed from the click on the item. The
     // menu closing changes the window's area at once; only a changed "Apply" caption shows
@@ -345,10 +358,13 @@ void BM_OnScreen(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       const QImage shown = Part(x, *window, whole);
       const auto start = Clock::now();
+      const double cpuBefore = MainThreadCpuMs(pid);
       FastClick(c, root, menu->x + menu->width / 2, menu->y + 3 + 5 * 19 + 9);
       const double elapsed = UntilSettled(x, *window, whole, shown, start, 600);
       const bool changed = Part(x, *window, rects.at(ms::kApply)) != applyBefore;
       state.counters["language_ms"] = elapsed >= 0 && changed ? std::max(0.0, elapsed - 80) : -1;
+      // The hover over the item and the menu's closing are in this figure too.
+      state.counters["language_cpu_ms"] = MainThreadCpuMs(pid) - cpuBefore;
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
     state.counters["visited_rss_mb"] = StatusMb(pid, "VmRSS");

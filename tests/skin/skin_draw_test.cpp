@@ -245,7 +245,9 @@ TEST_F(SkinDrawTest, FontChangeRedrawsEveryControlWhenAsked) {
   skin->SetCaption("A", u"x");
   auto redraws = skin->RedrawCount();
   skin->SetSkinFont("Sans", 1, true);  // nothing changed
+  skin->SetSkinFont("Sans", 238, true);  // another table of the same family
   EXPECT_EQ(skin->RedrawCount(), redraws);
+  EXPECT_EQ(skin->Font().charset, 238);
   text.calls.clear();
   skin->SetSkinFont("Serif", 204, true);
   EXPECT_EQ(skin->RedrawCount(), redraws + 2);
