@@ -1,24 +1,57 @@
 #include "platform/http/qt_http_client.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace platform {
+
+class QtNetworkStack {
+ public:
+  QNetworkAccessManager& Manager() {
+    Make();
+    return *manager_;
+  }
+  const QSslConfiguration& Ssl() {
+    Make();
+    return *ssl_;
+  }
+  void AddCaCertificates(const QList<QSslCertificate>& certificates) {
+    extraCas_ += certificates;
+    if (ssl_) ssl_->addCaCertificates(certificates);
+  }
+
+ private:
+  void Make() {
+    if (manager_) return;
+    manager_ = std::make_unique<QNetworkAccessManager>();
+    manager_->setProxy(QNetworkProxy::NoProxy);
+    ssl_ = QSslConfiguration::defaultConfiguration();
+    ssl_->setPeerVerifyMode(QSslSocket::VerifyPeer);
+    ssl_->addCaCertificates(extraCas_);
+  }
+
+  std::unique_ptr<QNetworkAccessManager> manager_;
+  std::optional<QSslConfiguration> ssl_;
+  QList<QSslCertificate> extraCas_;
+};
+
 namespace {
 
 class QtHttpTransfer : public HttpTransfer {
  public:
-  QtHttpTransfer(QNetworkAccessManager& manager, const std::string& userAgent,
-                 const QSslConfiguration& ssl)
-      : manager_(manager), userAgent_(userAgent), ssl_(ssl) {
+  QtHttpTransfer(QtNetworkStack& network, const std::string& userAgent)
+      : network_(network), userAgent_(userAgent) {
     deadline_.setSingleShot(true);
     QObject::connect(&deadline_, &QTimer::timeout, [this] {
       if (reply_) Fail("the transfer took longer than its time limit");
@@ -38,9 +71,9 @@ class QtHttpTransfer : public HttpTransfer {
                          QNetworkRequest::SameOriginRedirectPolicy);
     // Sizes are checked against the file's: no compressed body.
     request.setRawHeader("Accept-Encoding", "identity");
-    request.setSslConfiguration(ssl_);
+    request.setSslConfiguration(network_.Ssl());
     request.setTransferTimeout(QtHttpClient::kInactivityLimitMs);
-    QNetworkReply* reply = manager_.get(request);
+    QNetworkReply* reply = network_.Manager().get(request);
     reply_ = reply;
     if (handlers_.deadlineMs > 0) deadline_.start(int(std::min<std::int64_t>(handlers_.deadlineMs, INT_MAX)));
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, reply] {
@@ -66,7 +99,7 @@ class QtHttpTransfer : public HttpTransfer {
     reply_ = nullptr;
     reply->disconnect();
     reply->abort();
-    manager_.clearConnectionCache();
+    network_.Manager().clearConnectionCache();
     reply->deleteLater();
   }
 
@@ -127,7 +160,7 @@ class QtHttpTransfer : public HttpTransfer {
     reply->abort();
     // An aborted reply's connection must not serve the next transfer: Qt may hand it a
     // connection that is still closing, which fails that transfer.
-    manager_.clearConnectionCache();
+    network_.Manager().clearConnectionCache();
     outcome_.ok = false;
     outcome_.error = why;
     outcome_.finalUrl = reply->url().toString(QUrl::FullyEncoded).toStdString();
@@ -146,9 +179,8 @@ class QtHttpTransfer : public HttpTransfer {
     if (handlers.onFinished) handlers.onFinished(outcome);
   }
 
-  QNetworkAccessManager& manager_;
+  QtNetworkStack& network_;
   const std::string& userAgent_;
-  const QSslConfiguration& ssl_;
   QTimer deadline_;
   Handlers handlers_;
   HttpOutcome outcome_;
@@ -159,20 +191,19 @@ class QtHttpTransfer : public HttpTransfer {
 }  // namespace
 
 QtHttpClient::QtHttpClient(std::string userAgent)
-    : userAgent_(std::move(userAgent)), ssl_(QSslConfiguration::defaultConfiguration()) {
-  manager_.setProxy(QNetworkProxy::NoProxy);
-  ssl_.setPeerVerifyMode(QSslSocket::VerifyPeer);
-}
+    : userAgent_(std::move(userAgent)), network_(std::make_unique<QtNetworkStack>()) {}
+
+QtHttpClient::~QtHttpClient() = default;
 
 std::unique_ptr<HttpTransfer> QtHttpClient::NewTransfer() {
-  return std::make_unique<QtHttpTransfer>(manager_, userAgent_, ssl_);
+  return std::make_unique<QtHttpTransfer>(*network_, userAgent_);
 }
 
 bool QtHttpClient::AddCaFile(const std::string& path) {
   const QList<QSslCertificate> certificates =
       QSslCertificate::fromPath(QString::fromStdString(path), QSsl::Pem);
   if (certificates.isEmpty()) return false;
-  ssl_.addCaCertificates(certificates);
+  network_->AddCaCertificates(certificates);
   return true;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <fstream>
+#include <string>
 
 #include "device/firmware/firmware_updater.h"
 #include "platform/http/qt_http_client.h"
@@ -193,6 +195,39 @@ TEST_F(UpdateNetworkTest, HttpsTrustsTheConfiguredCaAndRefusesAnUnknownOne) {
 TEST_F(UpdateNetworkTest, RequestsAskForTheBodyWithoutContentEncoding) {
   ASSERT_TRUE(Check());
   EXPECT_EQ(site.LastHeader("accept-encoding"), "identity");
+}
+
+// Whether Qt's TLS stack (its backend plugins, which bring libssl) is loaded in this process.
+bool TlsStackLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("/plugins/tls/") != std::string::npos) return true;
+  return false;
+}
+
+// A program that never checks for updates does without the TLS stack: making the client and its
+// transfers loads none of it, starting a transfer does. In a process of its own, since the other
+// tests here load it.
+// What LoadsTheTlsStackOnlyWhenATransferStarts checks, as an exit code: 0 when the stack came
+// only with the started transfer.
+[[noreturn]] void ExitWithTlsStackMoments() {
+  int argc = 1;
+  char name[] = "update_network_test";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  const bool before = TlsStackLoaded();
+  platform::QtHttpClient client;
+  std::unique_ptr<platform::HttpTransfer> transfer = client.NewTransfer();
+  const bool made = TlsStackLoaded();
+  transfer->Start("https://127.0.0.1:1/listing", {});
+  const bool started = TlsStackLoaded();
+  std::_Exit((before ? 1 : 0) | (made ? 2 : 0) | (started ? 0 : 4));
+}
+
+TEST(QtHttpClientTest, LoadsTheTlsStackOnlyWhenATransferStarts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExitWithTlsStackMoments(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
