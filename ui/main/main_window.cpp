@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QWindowStateChangeEvent>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,12 +23,16 @@
 #include "skin/picture_loader.h"
 #include "skin/qt/qt_text_renderer.h"
 #include "skin/qt/window_moved_event.h"
+#include "ui/main/busy_mode.h"
 #include "ui/main/button_assignment_menu.h"
 #include "ui/controls/colour_panel.h"
+#include "ui/main/main_skin_style.h"
 #include "ui/main/main_texts.h"
+#include "ui/main/profile_files.h"
 #include "ui/main/skin_menu.h"
 #include "ui/main/tray.h"
 #include "ui/main/tray_icon.h"
+#include "ui/main/update_button.h"
 
 namespace ui {
 
@@ -39,66 +42,11 @@ namespace mt = main_text;
 namespace {
 
 constexpr skin::Colour kWhite = 0xFFFFFF;
-constexpr skin::Colour kRed = 0x0000FF;
-constexpr skin::Colour kSilver = 0xC0C0C0;
-constexpr int kLeft = -1, kCentre = 0, kRight = 1;
-constexpr std::size_t kProfileNameChars = 21;  // 20 characters and the terminating zero
-
-struct Look {
-  int alignment;
-  int size;
-  skin::Colour normal, hover, pressed;
-  bool isStatic = false;
-  bool multiLine = false;
-  bool fit = false;
-};
-
-Look Plain(int alignment, int size, bool isStatic = false, bool multiLine = false,
-           bool fit = false) {
-  return {alignment, size, kWhite, kWhite, kWhite, isStatic, multiLine, fit};
-}
-
-// Every caption of the main skin is bold.
-void Style(skin::TSkin& s, std::string_view name, std::u16string_view caption, const Look& look) {
-  skin::CaptionStyle style = skin::CaptionStyle::WithFonts(
-      {look.size, skin::kBold, look.normal}, {look.size, skin::kBold, look.hover},
-      {look.size, skin::kBold, look.pressed});
-  style.alignment = look.alignment;
-  style.disable = look.isStatic;
-  style.multiLine = look.multiLine;
-  style.fitToCaption = look.fit;
-  s.SetCaptionStyle(name, caption, style);
-}
-
 QString ToQ(const std::u16string& text) { return skin::ToQString(text); }
 
 // Function-page tab n (1..5) and macro-group control i (0..2) by name.
 std::string Tab(int n) { return ms::kPage.Name(n); }
 std::string Group(int i) { return ms::kMacroGroup.Name(i + 1); }
-
-// Re-images a control from three whole-control pictures (no disabled one).
-void ReplacePictures(skin::TSkin& s, std::string_view control,
-                     const std::filesystem::path& folder, const skin_names::PictureSet& p) {
-  s.ReplaceButtonImages(control, folder, std::string(p.normal), std::string(p.over),
-                        std::string(p.down), "", false);
-}
-
-std::u16string ProfileName(device::TClassDevice& device, int index) {
-  device::ProfileRecordRef ref = device.ProfileRecord(index);
-  if (ref.record.size() < kProfileNameChars * 2) return {};
-  return utf16::ReadField(ref.record.data(), kProfileNameChars);
-}
-
-// "description|mask" as a Qt file filter.
-QString QtFilter(const std::string& filter) {
-  const std::size_t bar = filter.find('|');
-  if (bar == std::string::npos) return QString::fromStdString(filter);
-  return QString::fromStdString(filter.substr(0, bar) + " (" + filter.substr(bar + 1) + ")");
-}
-
-std::string FolderOf(const std::string& file) {
-  return std::filesystem::path(file).parent_path().string();
-}
 
 }  // namespace
 
@@ -136,7 +84,22 @@ TForm1::TForm1(platform::Pump& pump)
       standIns_(std::make_unique<StandIns>()),
       skinDir_(paths::SkinsDir()),
       image1_(new skin::SkinView(this)),
-      controls_(this) {
+      controls_(this),
+      busy_(std::make_unique<BusyMode>(*this)),
+      updateButton_(std::make_unique<UpdateButton>(
+          pump, UpdateButton::Window{
+                    .skin = [this] { return mainSkin_.get(); },
+                    .requestShow =
+                        [this] {
+                          if (Handling() && actions_.config) actions_.config();
+                        },
+                    .inFront = [this] { return IsMainWindowInForeground(); },
+                    .firmwareRuns = [this] { return UpdatingFirmware(); },
+                    .loadedDevice = [this] { return devices_ && devices_->AnyDevicePresent(true); },
+                    .updateWindow = [this]() -> UpdateWindowPort& { return *popUps_.update; }})),
+      files_(std::make_unique<ProfileFiles>(*this, pump, [this](const std::filesystem::path& f) {
+        return devices_ && devices_->IsOwnProfileFile(f);
+      })) {
   setObjectName("TForm1");
   setWindowTitle(QString());
   SetPopUps({});
@@ -162,7 +125,7 @@ TForm1::TForm1(platform::Pump& pump)
 }
 
 TForm1::~TForm1() {
-  StopUpdateHint();
+  updateButton_.reset();
   mainSkin_.reset();
 }
 
@@ -192,6 +155,10 @@ bool TForm1::Handling() const {
 QMenu* TForm1::ButtonMenu() const { return buttonMenu_->Menu(); }
 QMenu* TForm1::TrayMenu() const { return tray_->Menu(); }
 TrayIcon* TForm1::Tray() const { return tray_->Icon(); }
+int TForm1::BusyDepth() const { return busy_->Depth(); }
+void TForm1::SetFileChooser(ProfileFiles::Chooser chooser) { files_->SetChooser(std::move(chooser)); }
+int TForm1::UpdateCount() const { return updateButton_->Count(); }
+bool TForm1::AutoUpdateHint() const { return updateButton_->HintPending(); }
 
 bool TForm1::SyncPageActive() const { return popUps_.sync->IsShown(); }
 
@@ -251,28 +218,7 @@ bool TForm1::BuildMainWindow() {
 
 void TForm1::StyleMainSkin() {
   skin::TSkin& s = *mainSkin_;
-  Style(s, ms::kOk, Text(mt::kOk), Plain(kCentre, 12));
-  Style(s, ms::kApply, Text(mt::kApply), Plain(kCentre, 12));
-  Style(s, ms::kCancel, Text(mt::kCancel), Plain(kCentre, 12));
-  Style(s, ms::kLanguage, Text(mt::kOwnLanguageName), {kCentre, 10, kWhite, kRed, kRed});
-  for (int n = 1; n <= 5; ++n) Style(s, Tab(n), u"", Plain(kCentre, 12));
-  Style(s, ms::kProfileSelect, u"", Plain(kCentre, 12));
-  Style(s, ms::kProfileSelect1, u"", Plain(kCentre, 12));
-  Style(s, ms::kProfileManagement, Text(mt::kProfileManagement), Plain(kCentre, 12, false, true));
-  Style(s, ms::kProfileManagement1, Text(mt::kProfileManagement),
-        Plain(kCentre, 12, false, true));
-  Style(s, ms::kUpdateTool, u"", Plain(kCentre, 7));
-  Style(s, ms::kDeviceSelectPopup, u"", {kCentre, 10, kWhite, kRed, kSilver, false, true, true});
-  Style(s, ms::kResetDefault, Text(mt::kResetDefault), {kCentre, 9, kWhite, kRed, kRed});
-  Style(s, ms::kResetDefaultString, Text(mt::kResetDefaultString),
-        Plain(kRight, 9, true, true, true));
-  Style(s, ms::kDeviceCaption1, u"", Plain(kCentre, 10, true, true, true));
-  Style(s, ms::kDeviceCaption, u"", Plain(kRight, 12, true, false, true));
-  Style(s, ms::kPageCaption, u"", {kLeft, 14, kRed, kRed, kRed, true, false, true});
-  Style(s, ms::kSwFwVersion, u"", Plain(kLeft, 10, true, false, true));
-  Style(s, ms::kHwVersion, u"", Plain(kLeft, 10, true, false, true));
-  Style(s, ms::kSwVersion, u"", Plain(kLeft, 10, true, false, true));
-
+  ui::StyleMainSkin(s);
   s.MakeToggle({Tab(1), Tab(2), Tab(3), Tab(4), Tab(5)}, 0);
   s.MakeToggle({Group(0), Group(1), Group(2)}, 1);
   for (int n = 2; n <= 5; ++n) s.SetDrawWhenHidden(Tab(n), true);
@@ -291,9 +237,7 @@ void TForm1::FillProfileMenu() {
 
 void TForm1::CompleteConstruction(const std::string& caption) {
   setWindowTitle(QString::fromStdString(caption));
-  openFolder_ = paths::ConfigDir().string();
-  saveFolder_ = openFolder_;
-  firmwareFolder_ = openFolder_;
+  files_->SetStartFolder(paths::ConfigDir().string());
 }
 
 // ---- Late start-up ----
@@ -638,7 +582,7 @@ void TForm1::ApplyHeaderCaptions() {
   s.SetCaption(ms::kHwVersion, header_.hwVersion);
   s.SetEnabled({ms::kNextDevicePage, ms::kPrevDevicePage, ms::kDeviceSelectPopup},
                header_.deviceCycling);
-  s.SetEnabled(ms::kUpdateTool, header_.updateTool || updateCount_ > 0);
+  s.SetEnabled(ms::kUpdateTool, header_.updateTool || updateButton_->Count() > 0);
   SetPageCaption(shownPage_ >= 0 ? shownPage_ : (CurrentDevice() ? CurrentDevice()->PageToShow()
                                                                  : 0));
   ShowDeviceImage(header_.deviceImageFile);
@@ -709,8 +653,7 @@ void TForm1::MainSkinClick(const std::string& control) {
     OpenProfileManager(bounds.left() + (b ? b->skinRect.right : 0), bounds.top(),
                        bounds.width(), bounds.height());
   } else if (control == ms::kUpdateTool) {
-    autoUpdateHint_ = false;
-    popUps_.update->OpenByHand();
+    updateButton_->Click();
   } else if (control == ms::kDeviceSelectPopup) {
     DeviceSelectPopup();
   } else if (control == ms::kResetDefault) {
@@ -904,36 +847,17 @@ bool TForm1::ChooseColor(skin::Colour& colour, std::uint8_t* option, std::uint32
 // ---- Busy mode ----
 
 void TForm1::EnterBusy() {
-  if (busyDepth_++ > 0) return;
+  if (!busy_->Enter()) return;
   popUps_.watcher->SetActive(false, false);
-  setCursor(Qt::WaitCursor);
   tray_->SetBusy(true);
-  rememberedEnabled_.clear();
-  int count = 0;
-  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (qobject_cast<QMenu*>(w)) continue;
-    if (count++ < kMaxRememberedControls) rememberedEnabled_.emplace_back(w, w->isEnabled());
-    w->setEnabled(false);
-  }
   ResetAllHover();
 }
 
 void TForm1::LeaveBusy() {
-  if (busyDepth_ == 0 || --busyDepth_ > 0) return;
-  int count = 0;
-  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (qobject_cast<QMenu*>(w)) continue;
-    bool enabled = true;
-    if (count++ < kMaxRememberedControls)
-      for (const auto& [widget, was] : rememberedEnabled_)
-        if (widget == w) enabled = was;
-    w->setEnabled(enabled);
-  }
-  rememberedEnabled_.clear();
+  if (!busy_->Leave()) return;
   tray_->SetBusy(false);
   ResetAllHover();
   popUps_.watcher->SetActive(true, false);
-  unsetCursor();
 }
 
 void TForm1::EnableMainWindow(bool enabled) { setEnabled(enabled); }
@@ -978,136 +902,28 @@ void TForm1::SetFirmwareCaption(const std::u16string& text) {
 
 // ---- Update button and hint ----
 
-void TForm1::SetUpdateCount(int count) {
-  StopUpdateHint();
-  updateCount_ = count;
-  if (mainSkin_) {
-    if (count <= 0) {
-      ReplacePictures(*mainSkin_, ms::kUpdateTool, skinDir_, ms::kUpdateToolIdle);
-      mainSkin_->SetCaption(ms::kUpdateTool, u"");
-    } else {
-      ReplacePictures(*mainSkin_, ms::kUpdateTool, skinDir_, ms::kUpdateToolOffered);
-      mainSkin_->SetCaption(ms::kUpdateTool, utf16::FromUtf8(std::to_string(count)));
-      mainSkin_->SetEnabled(ms::kUpdateTool, true);
-    }
-    mainSkin_->RedrawAll();
-  }
-  if (autoUpdateHint_ && count > 0) {
-    // As a later start's show request does: the window comes up, then the hint waits for it.
-    pump_.Post([this] {
-      if (Handling() && actions_.config) actions_.config();
-    });
-    RestartUpdateHint();
-  }
-}
+void TForm1::SetUpdateCount(int count) { updateButton_->SetCount(count, skinDir_); }
 
 // Set by the window's own firmware operations or by the device manager's updater.
 bool TForm1::UpdatingFirmware() const {
   return updatingFirmware_ || (devices_ && devices_->UpdatingFirmware());
 }
 
-void TForm1::RestartUpdateHint() {
-  StopUpdateHint();
-  hintTimer_ = pump_.StartTimer(kUpdateHintMs, [this] { UpdateHintTick(); }, false);
-}
-
-void TForm1::StopUpdateHint() {
-  if (hintTimer_) pump_.StopTimer(hintTimer_);
-  hintTimer_ = 0;
-}
-
-void TForm1::UpdateHintTick() {
-  if (pump_.Terminating() || !hintTimer_) return;
-  hintTimer_ = 0;
-  const bool firmwareRuns = UpdatingFirmware();
-  const bool loadedDevice = devices_ && devices_->AnyDevicePresent(true);
-  if ((firmwareRuns || !IsMainWindowInForeground()) &&
-      (!popUps_.update->IsShowing() || loadedDevice)) {
-    RestartUpdateHint();
-    return;
-  }
-  if (updateCount_ > 0 && autoUpdateHint_) {
-    autoUpdateHint_ = false;
-    popUps_.update->OpenAutomatically();
-  }
-}
-
 // ---- Files ----
-
-std::string TForm1::ChooseFile(bool save, const std::string& folder, const std::string& filter,
-                               const std::string& defaultExtension, const std::string& proposed) {
-  std::string file;
-  if (fileChooser_) {
-    file = fileChooser_(save, folder, filter, proposed);
-  } else {
-    const QString start =
-        QString::fromStdString((std::filesystem::path(folder) / proposed).string());
-    const QString qfilter = QtFilter(filter);
-    QString chosen;
-    if (save) {
-      QFileDialog dialog(this, QString(), start, qfilter);
-      dialog.setAcceptMode(QFileDialog::AcceptSave);
-      if (!defaultExtension.empty())
-        dialog.setDefaultSuffix(QString::fromStdString(defaultExtension).remove(0, 1));
-      if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        chosen = dialog.selectedFiles().first();
-    } else {
-      chosen = QFileDialog::getOpenFileName(this, QString(), start, qfilter);
-    }
-    file = chosen.toStdString();
-  }
-  WaitForButtonRelease();
-  if (save && !file.empty() && std::filesystem::path(file).extension().empty())
-    file += defaultExtension;
-  return file;
-}
-
-// A dialog that closed on a double click leaves the button down over the window: the release
-// must not reach a skin as a click.
-void TForm1::WaitForButtonRelease() {
-  pump_.WaitFor(
-      [this] {
-        return !isVisible() || !(QGuiApplication::mouseButtons() & Qt::LeftButton);
-      },
-      kDialogButtonWaitMs);
-}
 
 std::string TForm1::ChooseFirmwareFile(const std::string& filter,
                                        const std::string& defaultExtension) {
-  const std::string file = ChooseFile(false, firmwareFolder_, filter, defaultExtension, "");
-  if (!file.empty()) firmwareFolder_ = FolderOf(file);
-  return file;
-}
-
-bool TForm1::IsOwnProfileFile(const std::filesystem::path& path) const {
-  return devices_ && devices_->IsOwnProfileFile(path);
+  return files_->ChooseFirmwareFile(filter, defaultExtension);
 }
 
 bool TForm1::ExportProfileDialog(int profileIndex) {
   device::TClassDevice* dev = CurrentDevice();
-  if (!dev) return false;
-  const std::string extension = dev->ProfileFileExtension();
-  const std::string filter = dev->ProfileFileTitle() + "|*" + extension;
-  const std::string proposed = utf16::ToUtf8(ProfileName(*dev, profileIndex));
-  const std::string file =
-      ChooseFile(true, saveFolder_.empty() ? openFolder_ : saveFolder_, filter, extension,
-                 proposed);
-  if (file.empty()) return false;
-  saveFolder_ = FolderOf(file);
-  if (IsOwnProfileFile(file)) return false;
-  return dev->TransferProfile(false, profileIndex, file);
+  return dev && files_->Export(*dev, profileIndex);
 }
 
 bool TForm1::ImportProfileDialog(int profileIndex) {
   device::TClassDevice* dev = CurrentDevice();
-  if (!dev) return false;
-  const std::string extension = dev->ProfileFileExtension();
-  const std::string filter = dev->ProfileFileTitle() + "|*" + extension;
-  const std::string file = ChooseFile(false, openFolder_, filter, extension, "");
-  if (file.empty()) return false;
-  openFolder_ = FolderOf(file);
-  if (IsOwnProfileFile(file)) return false;
-  if (!dev->TransferProfile(true, profileIndex, file)) return false;
+  if (!dev || !files_->Import(*dev, profileIndex)) return false;
   dev->SelectProfile(dev->currentProfile);
   RefreshProfileMenu();
   return true;

@@ -18,6 +18,7 @@
 #include "device/device_manager.h"
 #include "device/main_window_port.h"
 #include "skin/qt/skin_view.h"
+#include "ui/main/profile_files.h"
 #include "ui/main/qt_page_skin.h"
 #include "ui/main/runtime_control_factory.h"
 #include "ui/pop_up_ports.h"
@@ -31,6 +32,8 @@ namespace ui {
 
 class TrayIcon;
 class SystemTray;
+class BusyMode;
+class UpdateButton;
 class ButtonAssignmentMenu;
 
 // How the function-page bar is laid out for a device.
@@ -62,11 +65,7 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
     LanguagePort* language = nullptr;
     MacroWindowPort* macros = nullptr;
   };
-  // Wait for a released mouse button after a file dialog closes.
-  static constexpr int kDialogButtonWaitMs = 1000;
-  static constexpr int kUpdateHintMs = 200;
   static constexpr int kForegroundWaitMs = 1000;  // 20 steps of 50 ms
-  static constexpr int kMaxRememberedControls = 8192;
 
   explicit TForm1(platform::Pump& pump);
   ~TForm1() override;
@@ -77,11 +76,8 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   // The help address ("WWW"); empty: "Help" and "Web1" do nothing.
   void SetHelpAddress(std::string www) { www_ = std::move(www); }
   void SetSkinFolder(std::filesystem::path folder) { skinDir_ = std::move(folder); }
-  // Answers the file dialogs without showing them (tests): the open and save answers.
-  using FileChooser = std::function<std::string(bool save, const std::string& folder,
-                                                const std::string& filter,
-                                                const std::string& proposed)>;
-  void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+  // Answers the file dialogs without showing them (tests).
+  void SetFileChooser(ProfileFiles::Chooser chooser);
 
   // ---- device::MainWindowPort ----
   void SetTrayState(int state) override;
@@ -179,9 +175,9 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   // ---- State, for the windows that ask and for tests ----
   skin::TSkin* MainSkin() const { return mainSkin_.get(); }
   skin::SkinView* Image1() const { return image1_; }
-  int BusyDepth() const { return busyDepth_; }
-  int UpdateCount() const { return updateCount_; }
-  bool AutoUpdateHint() const { return autoUpdateHint_; }
+  int BusyDepth() const;
+  int UpdateCount() const;
+  bool AutoUpdateHint() const;
   bool SyncPageActive() const;
   QPoint PageOrigin() const { return {pageLeft_, pageTop_}; }
   QMenu* TrayMenu() const;
@@ -218,13 +214,6 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   void OpenHelp();
   void DeviceSelectPopup();
   void ResetDefaultClick();
-  void UpdateHintTick();
-  void RestartUpdateHint();
-  void StopUpdateHint();
-  std::string ChooseFile(bool save, const std::string& folder, const std::string& filter,
-                         const std::string& defaultExtension, const std::string& proposed);
-  void WaitForButtonRelease();
-  bool IsOwnProfileFile(const std::filesystem::path& path) const;
   void SetPageCaption(int page);
   void SetTabCaptions(device::TClassDevice& dev);
   std::u16string Text(int entry) const;
@@ -238,7 +227,6 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   std::unique_ptr<StandIns> standIns_;
   std::string www_;
   std::filesystem::path skinDir_;
-  FileChooser fileChooser_;
   MenuChooser menuChooser_;
 
   // Image1 and the main skin.
@@ -263,25 +251,17 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
 
   std::unique_ptr<SystemTray> tray_;
 
-  // Busy mode.
-  int busyDepth_ = 0;
-  std::vector<std::pair<QPointer<QWidget>, bool>> rememberedEnabled_;
+  std::unique_ptr<BusyMode> busy_;
 
-  // Update button and hint.
-  int updateCount_ = 0;
-  bool autoUpdateHint_ = true;
+  std::unique_ptr<UpdateButton> updateButton_;
   bool updatingFirmware_ = false;
-  platform::Pump::TimerId hintTimer_ = 0;
 
   // Firmware progress binding.
   skin::TSkin* progressSkin_ = nullptr;
   std::string progressCaption_;
   std::string progressControl_;
 
-  // File dialogs.
-  std::string openFolder_;
-  std::string saveFolder_;
-  std::string firmwareFolder_;
+  std::unique_ptr<ProfileFiles> files_;
 
   bool painted_ = false;
   // Closed without a tray: minimised, and a restore from the taskbar shows it again.

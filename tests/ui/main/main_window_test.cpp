@@ -5,6 +5,7 @@
 
 #include "skin/qt/window_moved_event.h"
 #include "ui/main/tray_icon.h"
+#include "ui/main/update_button.h"
 
 #include "ui/main/skin_menu.h"
 
@@ -179,7 +180,7 @@ TEST_F(MainWindowTest, FoundUpdateOpensTheUpdateWindowOnceTheWindowIsInFront) {
   window.SetUpdateCount(2);
   EXPECT_EQ(Button(ms::kUpdateTool)->caption, u"2");
   // Hidden: the hint keeps waiting, the show request went out once.
-  pump.Sleep(3 * TForm1::kUpdateHintMs);
+  pump.Sleep(3 * UpdateButton::kHintMs);
   EXPECT_EQ(update.automatic, 0);
   EXPECT_EQ(showRequests, 1);
 
@@ -191,7 +192,7 @@ TEST_F(MainWindowTest, FoundUpdateOpensTheUpdateWindowOnceTheWindowIsInFront) {
 
   // Another find opens nothing by itself.
   window.SetUpdateCount(3);
-  pump.Sleep(3 * TForm1::kUpdateHintMs);
+  pump.Sleep(3 * UpdateButton::kHintMs);
   EXPECT_EQ(update.automatic, 1);
   EXPECT_EQ(showRequests, 1);
 }
@@ -207,7 +208,7 @@ TEST_F(MainWindowTest, UpdateWindowOpenedByHandIsNeverOpenedAutomatically) {
   Click(ms::kUpdateTool);
   EXPECT_EQ(update.byHand, 1);
   window.SetUpdateCount(1);
-  pump.Sleep(3 * TForm1::kUpdateHintMs);
+  pump.Sleep(3 * UpdateButton::kHintMs);
   EXPECT_EQ(update.automatic, 0);
 }
 
