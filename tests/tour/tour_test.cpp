@@ -181,7 +181,7 @@ class Tour {
 
   // The main window with the current device's page `page` (0 the first).
   void MainWindowPage(int page, const std::string& name) {
-    parts_.window.MainSkinClick(std::string(ms::kPage.Name(page + 1)));
+    parts_.window.MainSkinClick(parts_.window.Bar().TabOfPage(page));
     LookAt(parts_.window, name);
   }
 
@@ -588,7 +588,7 @@ TEST(TourHidden, HoldsNoSkinPictureAndShowsThePagesAsBefore) {
   // The composites of the skins on the screen with page n shown: the main window's and the
   // page's.
   auto page = [&](int n) {
-    window.MainSkinClick(std::string(ms::kPage.Name(n + 1)));
+    window.MainSkinClick(window.Bar().TabOfPage(n));
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     std::vector<skin::Bitmap> shown;
     for (skin::SkinView* view : window.findChildren<skin::SkinView*>())

@@ -44,27 +44,7 @@ namespace {
 constexpr skin::Colour kWhite = 0xFFFFFF;
 QString ToQ(const std::u16string& text) { return skin::ToQString(text); }
 
-// Function-page tab n (1..5) and macro-group control i (0..2) by name.
-std::string Tab(int n) { return ms::kPage.Name(n); }
-std::string Group(int i) { return ms::kMacroGroup.Name(i + 1); }
-
 }  // namespace
-
-FunctionBarLayout ChooseFunctionBar(int ownPages, bool joinsSync, int macroGroup) {
-  FunctionBarLayout layout;
-  layout.pages = std::clamp(ownPages + (joinsSync ? 1 : 0), 0, 5);
-  if (macroGroup >= 0 && macroGroup <= 2) {
-    layout.kind = FunctionBarLayout::kWithGroup;
-    layout.firstTab = 1;
-  } else if (layout.pages < 5) {
-    layout.kind = FunctionBarLayout::kNoGroup;
-    layout.firstTab = 1;
-  } else {
-    layout.kind = FunctionBarLayout::kSixPages;
-    layout.firstTab = 0;
-  }
-  return layout;
-}
 
 // The pop-ups not given show nothing.
 struct TForm1::StandIns {
@@ -85,6 +65,7 @@ TForm1::TForm1(platform::Pump& pump)
       skinDir_(paths::SkinsDir()),
       image1_(new skin::SkinView(this)),
       controls_(this),
+      bar_(std::make_unique<FunctionBar>()),
       busy_(std::make_unique<BusyMode>(*this)),
       updateButton_(std::make_unique<UpdateButton>(
           pump, UpdateButton::Window{
@@ -209,24 +190,12 @@ bool TForm1::BuildMainWindow() {
       if (!devices_->DeviceAt(i)->BuildPages(skinDir_, *this, pageLeft_, pageTop_)) return false;
     }
 
-  StyleMainSkin();
+  StyleMainSkin(*mainSkin_);
+  bar_->Attach(*mainSkin_);
   FillProfileMenu();
   mainSkin_->SetVisible({ms::kProfileManagement, ms::kProfileManagement1, ms::kDeviceImage},
                         false);
   return true;
-}
-
-void TForm1::StyleMainSkin() {
-  skin::TSkin& s = *mainSkin_;
-  ui::StyleMainSkin(s);
-  s.MakeToggle({Tab(1), Tab(2), Tab(3), Tab(4), Tab(5)}, 0);
-  s.MakeToggle({Group(0), Group(1), Group(2)}, 1);
-  for (int n = 2; n <= 5; ++n) s.SetDrawWhenHidden(Tab(n), true);
-  // The bar's background lies under the controls of its first slot and is drawn before them; it
-  // stays hidden, so that it never takes the mouse from the macro-group selector or a tab.
-  s.SetDrawWhenHidden(ms::kFuncPageArea, true);
-  for (int n = 1; n <= 5; ++n) tabs_[std::size_t(n - 1)] = s.FindButton(Tab(n));
-  s.SetVisible({Tab(1), Tab(2), Tab(3), Tab(4), Tab(5), Group(0), Group(1), Group(2)}, false);
 }
 
 void TForm1::FillProfileMenu() {
@@ -254,7 +223,7 @@ void TForm1::RefreshTexts() {
     s.SetCaption(ms::kLanguage, Text(mt::kOwnLanguageName));
     s.SetCaption(ms::kProfileManagement, Text(mt::kProfileManagement));
     s.SetCaption(ms::kProfileManagement1, Text(mt::kProfileManagement));
-    if (device::TClassDevice* dev = CurrentDevice()) SetTabCaptions(*dev);
+    if (device::TClassDevice* dev = CurrentDevice()) bar_->SetCaptions(s, *dev);
     if (devices_)
       s.SetCaption(ms::kSwVersion, (devices_->DemoMode() ? u"DEMO-SW" : u"SW") +
                                        std::u16string(u": ") + devices_->ProgramVersion());
@@ -312,7 +281,7 @@ void TForm1::HideToTray() {
 void TForm1::ReleaseSkins() {
   popUps_.sync->Release();
   mainSkin_.reset();
-  tabs_.fill(nullptr);
+  bar_->Detach();
 }
 
 void TForm1::ReleaseTrayIcons() { tray_->ReleaseIcon(); }
@@ -447,71 +416,7 @@ const device::TClassDevice* TForm1::ShownDevice() const { return CurrentDevice()
 
 void TForm1::RebuildFunctionPageBar() {
   device::TClassDevice* dev = CurrentDevice();
-  if (!mainSkin_ || !dev) return;
-  skin::TSkin& s = *mainSkin_;
-  device::FunctionPageTable table{};
-  const int own = dev->FunctionPages(table);
-  const int group = dev->MacroGroupIndex();
-  const FunctionBarLayout layout = ChooseFunctionBar(own, dev->JoinsLightSync(), group);
-
-  s.SetVisible({ms::kFuncPageArea, ms::kProfileManagement, ms::kProfileManagement1,
-                ms::kProfileSelect, ms::kProfileSelect1, Group(0), Group(1), Group(2)},
-               false);
-  for (skin::TSkinButton* tab : tabs_)
-    if (tab) s.SetVisible(tab->name, false);
-
-  const skin_names::PictureSet& pictures = layout.kind == FunctionBarLayout::kWithGroup
-                                               ? ms::kFuncPageWithGroup
-                                           : layout.kind == FunctionBarLayout::kNoGroup
-                                               ? ms::kFuncPageNoGroup
-                                               : ms::kFuncPage6;
-  ReplacePictures(s, ms::kFuncPageArea, skinDir_, pictures);
-  switch (layout.kind) {
-    case FunctionBarLayout::kWithGroup:
-      s.SetVisible({ms::kProfileManagement, ms::kProfileSelect, Group(0), Group(1), Group(2)},
-                   true);
-      s.SetChecked(Group(group), true);
-      break;
-    case FunctionBarLayout::kNoGroup:
-      s.SetVisible({ms::kProfileManagement1, ms::kProfileSelect}, true);
-      break;
-    case FunctionBarLayout::kSixPages:
-      s.SetVisible({ms::kProfileManagement, ms::kProfileSelect1}, true);
-      break;
-  }
-
-  // The tabs are renamed so that "Page1" is always the first one shown: the click handler's
-  // page index follows the name.
-  for (int pos = 0; pos < 5; ++pos) {
-    skin::TSkinButton* tab = tabs_[std::size_t(pos)];
-    if (!tab) continue;
-    if (pos < layout.firstTab || pos >= layout.firstTab + layout.pages) {
-      char name[32];
-      std::snprintf(name, sizeof name, ms::kRemovedPage, pos);
-      tab->name = name;
-      s.SetVisible(tab->name, false);
-    } else {
-      tab->name = Tab(pos - layout.firstTab + 1);
-      s.SetVisible(tab->name, true);
-    }
-  }
-  SetTabCaptions(*dev);
-  s.RedrawAll();
-}
-
-// The device's own pages by their tab entries, then "Synchronize" when it joins the shared
-// lighting; tabs beyond those stay blank.
-void TForm1::SetTabCaptions(device::TClassDevice& dev) {
-  device::FunctionPageTable table{};
-  const int own = dev.FunctionPages(table);
-  for (int i = 0; i < 5; ++i) {
-    std::u16string caption;
-    if (i < own)
-      caption = Text(dev.FunctionPageTab(i));
-    else if (i == own && dev.JoinsLightSync())
-      caption = Text(mt::kSynchronize);
-    mainSkin_->SetCaption(Tab(i + 1), caption);
-  }
+  if (mainSkin_ && dev) bar_->Layout(*mainSkin_, skinDir_, *dev);
 }
 
 void TForm1::SetPageCaption(int page) {
@@ -536,8 +441,8 @@ void TForm1::SelectFunctionPage(int page) {
   pageArea_->BeginRound();
   const bool taken = dev->ShowPage(page);
   pageArea_->EndRound(taken);
-  const std::string tab = Tab(page + 1);
-  if (!mainSkin_->IsChecked(tab)) mainSkin_->SetChecked(tab, true);
+  const std::string tab = bar_->TabOfPage(page);
+  if (!tab.empty() && !mainSkin_->IsChecked(tab)) mainSkin_->SetChecked(tab, true);
   SetPageCaption(page);
   shownPage_ = page;
 
@@ -658,11 +563,10 @@ void TForm1::MainSkinClick(const std::string& control) {
     DeviceSelectPopup();
   } else if (control == ms::kResetDefault) {
     ResetDefaultClick();
-  } else {
-    for (int n = 1; n <= 5; ++n)
-      if (control == Tab(n)) SelectFunctionPage(n - 1);
-    for (int i = 0; i < 3; ++i)
-      if (control == Group(i) && dev) dev->SelectMacroGroup(i);
+  } else if (const int page = bar_->PageOfControl(control); page >= 0) {
+    SelectFunctionPage(page);
+  } else if (const int group = FunctionBar::GroupOfControl(control); group >= 0) {
+    if (dev) dev->SelectMacroGroup(group);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "device/device_manager.h"
 #include "device/main_window_port.h"
 #include "skin/qt/skin_view.h"
+#include "ui/main/function_bar.h"
 #include "ui/main/profile_files.h"
 #include "ui/main/qt_page_skin.h"
 #include "ui/main/runtime_control_factory.h"
@@ -35,16 +36,6 @@ class SystemTray;
 class BusyMode;
 class UpdateButton;
 class ButtonAssignmentMenu;
-
-// How the function-page bar is laid out for a device.
-struct FunctionBarLayout {
-  enum Kind { kWithGroup, kNoGroup, kSixPages };
-  Kind kind = kNoGroup;
-  int pages = 0;     // tabs shown, the synchronisation page included
-  int firstTab = 1;  // tab position of "Page1"
-};
-// `ownPages` of the device, whether it joins light synchronisation, its macro group (-1: none).
-FunctionBarLayout ChooseFunctionBar(int ownPages, bool joinsSync, int macroGroup);
 
 class TForm1 : public QWidget, public device::MainWindowPort, public ui::StartupWindow {
  public:
@@ -188,6 +179,7 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   TrayIcon* Tray() const;
   RuntimeControlFactory& Controls() { return controls_; }
   const PageArea& Pages() const { return *pageArea_; }
+  const FunctionBar& Bar() const { return *bar_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -200,7 +192,6 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
  private:
   device::TClassDevice* CurrentDevice() const;
   bool Handling() const;
-  void StyleMainSkin();
   void FillProfileMenu();
   void ApplyHeaderCaptions();
   void ShowDeviceImage(const std::string& file);
@@ -215,7 +206,6 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   void DeviceSelectPopup();
   void ResetDefaultClick();
   void SetPageCaption(int page);
-  void SetTabCaptions(device::TClassDevice& dev);
   std::u16string Text(int entry) const;
 
   platform::Pump& pump_;
@@ -232,7 +222,6 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   // Image1 and the main skin.
   QPointer<skin::SkinView> image1_;
   std::unique_ptr<skin::TSkin> mainSkin_;
-  std::array<skin::TSkinButton*, 5> tabs_{};  // by position
   int pageLeft_ = 0;
   int pageTop_ = 0;
   std::shared_ptr<PageArea> pageArea_ = std::make_shared<PageArea>();
@@ -251,6 +240,7 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
 
   std::unique_ptr<SystemTray> tray_;
 
+  std::unique_ptr<FunctionBar> bar_;
   std::unique_ptr<BusyMode> busy_;
 
   std::unique_ptr<UpdateButton> updateButton_;

@@ -45,29 +45,33 @@ TEST_F(MainWindowTest, ThreePagesWithAMacroGroupUseTabsOneToThree) {
     d.macroGroup = 1;
   };
   Start();
-  // Positions 0 and 4 carry no page; "Page1" is the tab at position 1.
-  ASSERT_TRUE(Button("[Kiv-Remove-Page-0]"));
-  EXPECT_FALSE(Button("[Kiv-Remove-Page-0]")->visible);
-  ASSERT_TRUE(Button("[Kiv-Remove-Page-4]"));
-  EXPECT_FALSE(Button("[Kiv-Remove-Page-4]")->visible);
-  for (int page = 1; page <= 3; ++page) {
-    skin::TSkinButton* tab = Button("Page" + std::to_string(page));
+  const FunctionBar& bar = window.Bar();
+  // Positions 0 and 4 carry no page and stay hidden; the tab at position 1 shows page 0.
+  for (int position : {0, 4}) {
+    EXPECT_EQ(bar.PageAt(position), -1);
+    ASSERT_TRUE(Button(ms::kPage.Name(position + 1)));
+    EXPECT_FALSE(Button(ms::kPage.Name(position + 1))->visible);
+  }
+  for (int page = 0; page < 3; ++page) {
+    EXPECT_EQ(bar.PageAt(page + 1), page);
+    EXPECT_EQ(bar.TabOfPage(page), ms::kPage.Name(page + 2));
+    skin::TSkinButton* tab = Button(bar.TabOfPage(page));
     ASSERT_TRUE(tab);
     EXPECT_TRUE(tab->visible);
-    EXPECT_EQ(tab->caption, u"T" + utf16::FromUtf8(std::to_string(299 + page)));
+    EXPECT_EQ(tab->caption, u"T" + utf16::FromUtf8(std::to_string(300 + page)));
   }
-  EXPECT_FALSE(Button("Page4"));
+  EXPECT_EQ(bar.TabOfPage(3), "");
   EXPECT_TRUE(Button(ms::kMacroGroup.Name(1))->visible);
   EXPECT_TRUE(Button(ms::kMacroGroup.Name(2))->checked);
   EXPECT_TRUE(Button(ms::kProfileManagement)->visible);
   EXPECT_FALSE(Button(ms::kProfileManagement1)->visible);
 
-  // The tab at position 1 is "Page1": it shows page 0.
+  // The tab at position 1 shows page 0.
   Device(0).pagesShown.clear();
-  Click("Page2");
-  Click("Page1");
+  Click(ms::kPage.Name(3));
+  Click(ms::kPage.Name(2));
   EXPECT_EQ(Device(0).pagesShown, (std::vector<int>{1, 0}));
-  EXPECT_TRUE(Button("Page1")->checked);
+  EXPECT_TRUE(Button(ms::kPage.Name(2))->checked);
   EXPECT_EQ(Button(ms::kPageCaption)->caption, u"T310");
 
   Click(ms::kMacroGroup.Name(3));
@@ -81,18 +85,18 @@ TEST_F(MainWindowTest, FourPagesAndSynchronisationFillTheFivePageBar) {
     d.joinsSync = true;
   };
   Start();
-  for (int page = 1; page <= 5; ++page) ASSERT_TRUE(Button("Page" + std::to_string(page)));
   // The bar starts at position 0 (no tab is left out) and the fifth tab is the
   // synchronisation page's.
-  for (const auto& b : window.MainSkin()->Buttons())
-    EXPECT_EQ(b->name.find("[Kiv-Remove-Page-"), std::string::npos) << b->name;
-  EXPECT_TRUE(Button("Page5")->visible);
-  EXPECT_EQ(Button("Page5")->caption, u"SYNCHRONIZE");
+  for (int position = 0; position < 5; ++position) {
+    EXPECT_EQ(window.Bar().PageAt(position), position);
+    EXPECT_TRUE(Button(ms::kPage.Name(position + 1))->visible);
+  }
+  EXPECT_EQ(Button(ms::kPage.Name(5))->caption, u"SYNCHRONIZE");
   EXPECT_TRUE(Button(ms::kProfileSelect1)->visible);
   EXPECT_FALSE(Button(ms::kProfileSelect)->visible);
   EXPECT_FALSE(Button(ms::kMacroGroup.Name(1))->visible);
 
-  Click("Page5");
+  Click(ms::kPage.Name(5));
   EXPECT_EQ(Button(ms::kPageCaption)->caption, u"SYNCHRONIZE");
 }
 
@@ -105,14 +109,18 @@ TEST_F(MainWindowTest, TabsFollowTheLayoutOfEachDeviceTheyShow) {
     d.joinsSync = i == 0;
   };
   Start();
-  EXPECT_TRUE(Button("Page3")->visible);
-  EXPECT_EQ(Button("Page3")->caption, u"SYNCHRONIZE");
-  EXPECT_FALSE(Button("Page4"));
+  const FunctionBar& bar = window.Bar();
+  EXPECT_TRUE(Button(bar.TabOfPage(2))->visible);
+  EXPECT_EQ(Button(bar.TabOfPage(2))->caption, u"SYNCHRONIZE");
+  EXPECT_EQ(bar.TabOfPage(3), "");
   EXPECT_TRUE(Button(ms::kProfileManagement1)->visible);
 
   Click(ms::kNextDevicePage);
   EXPECT_EQ(manager.CurrentDeviceIndex(), 1);
-  for (int page = 1; page <= 5; ++page) EXPECT_TRUE(Button("Page" + std::to_string(page))->visible);
+  for (int page = 0; page < 5; ++page) {
+    ASSERT_NE(bar.TabOfPage(page), "");
+    EXPECT_TRUE(Button(bar.TabOfPage(page))->visible);
+  }
   EXPECT_EQ(Button(ms::kDeviceCaption)->caption, u"T128");
 }
 
@@ -225,7 +233,7 @@ TEST_F(MainWindowTest, NestedBusyModeRestoresOnlyAfterTheLastExit) {
   EXPECT_FALSE(window.Tray()->Enabled());
   // A click while busy reaches nothing.
   const int before = int(Device(0).pagesShown.size());
-  Click("Page2");
+  Click(window.Bar().TabOfPage(1));
   EXPECT_EQ(int(Device(0).pagesShown.size()), before);
 
   window.LeaveBusy();

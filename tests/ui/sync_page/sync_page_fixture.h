@@ -124,7 +124,7 @@ class SyncPageFixture : public ::testing::Test {
   void OpenSyncPage() {
     device::FunctionPageTable table{};
     const int own = manager.CurrentDevice()->FunctionPages(table);
-    ClickMain(skin_names::main::kPage.Name(own + 1));
+    ClickMain(window.Bar().TabOfPage(own));
     ASSERT_TRUE(page.IsShown());
   }
 

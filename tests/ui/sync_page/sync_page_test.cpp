@@ -151,7 +151,7 @@ TEST_F(SyncPageTest, LeavingThePageWithoutApplyEndsThePreviewOnBothAndKeepsTheFi
   EXPECT_EQ(HeadsetLight()[1], kLightEffectBlink);
   EXPECT_EQ(HeadsetLight()[3], 255);
 
-  ClickMain(ms::kPage.Name(1));
+  ClickMain(window.Bar().TabOfPage(0));
   EXPECT_FALSE(page.IsShown());
   EXPECT_EQ(LiveByte(kLightingMode), MemoryByte(kLightingMode));
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(LiveByte(kLogoLed + i), MemoryByte(kLogoLed + i));
@@ -197,7 +197,7 @@ TEST_F(SyncPageTest, ApplyWritesTheFileAndMakesTheLightingTheDevicesOwn) {
   EXPECT_EQ(applied[1], kLightEffectBlink);
   EXPECT_EQ(applied[4], 255);
   // ... and keep it once the page is left.
-  ClickMain(ms::kPage.Name(1));
+  ClickMain(window.Bar().TabOfPage(0));
   EXPECT_EQ(LiveByte(kLightingMode), mouse::kBlink);
   EXPECT_EQ(LiveByte(kLogoLed + 2), 255);
   EXPECT_EQ(HeadsetLight(), applied);
@@ -301,7 +301,7 @@ TEST_F(SyncPageTest, RestoredFromTheTaskbarThePagesAreLiveAgain) {
   auto* headsetDevice = dynamic_cast<headset::TClassDeviceHeadset*>(manager.DeviceAt(1));
   ASSERT_TRUE(headsetDevice);
   ASSERT_TRUE(manager.SelectDevice(1, true, true));
-  ClickMain(ms::kPage.Name(1));
+  ClickMain(window.Bar().TabOfPage(0));
   ASSERT_TRUE(headsetDevice->AudioTimerRunning());
   window.close();
   ASSERT_TRUE(window.isMinimized());
