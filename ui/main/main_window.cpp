@@ -1,14 +1,11 @@
 #include "ui/main/main_window.h"
 
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QWindowStateChangeEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -26,8 +23,10 @@
 #include "ui/main/busy_mode.h"
 #include "ui/main/button_assignment_menu.h"
 #include "ui/controls/colour_panel.h"
+#include "ui/main/firmware_progress.h"
 #include "ui/main/main_skin_style.h"
 #include "ui/main/main_texts.h"
+#include "ui/main/page_host.h"
 #include "ui/main/profile_files.h"
 #include "ui/main/skin_menu.h"
 #include "ui/main/tray.h"
@@ -64,9 +63,10 @@ TForm1::TForm1(platform::Pump& pump)
       standIns_(std::make_unique<StandIns>()),
       skinDir_(paths::SkinsDir()),
       image1_(new skin::SkinView(this)),
-      controls_(this),
+      pages_(std::make_unique<PageHost>(*this, pump)),
       bar_(std::make_unique<FunctionBar>()),
       busy_(std::make_unique<BusyMode>(*this)),
+      progress_(std::make_unique<FirmwareProgress>()),
       updateButton_(std::make_unique<UpdateButton>(
           pump, UpdateButton::Window{
                     .skin = [this] { return mainSkin_.get(); },
@@ -137,6 +137,8 @@ QMenu* TForm1::ButtonMenu() const { return buttonMenu_->Menu(); }
 QMenu* TForm1::TrayMenu() const { return tray_->Menu(); }
 TrayIcon* TForm1::Tray() const { return tray_->Icon(); }
 int TForm1::BusyDepth() const { return busy_->Depth(); }
+RuntimeControlFactory& TForm1::Controls() { return pages_->Controls(); }
+const PageArea& TForm1::Pages() const { return pages_->Area(); }
 void TForm1::SetFileChooser(ProfileFiles::Chooser chooser) { files_->SetChooser(std::move(chooser)); }
 int TForm1::UpdateCount() const { return updateButton_->Count(); }
 bool TForm1::AutoUpdateHint() const { return updateButton_->HintPending(); }
@@ -316,14 +318,7 @@ void TForm1::hideEvent(QHideEvent* event) {
 void TForm1::SetSkinsInSight(bool shown) {
   using Sight = skin::TSkin::Sight;
   if (mainSkin_) mainSkin_->SetSight(shown ? Sight::kInSight : Sight::kOutOfSight);
-  for (QtPageSkin* page : pageArea_->Pages()) {
-    skin::SkinView* view = page->View();
-    if (!page->Skin()) continue;
-    if (!shown)
-      page->Skin()->SetSight(Sight::kOutOfSight);
-    else
-      page->Skin()->SetSight(view && view->isVisibleTo(this) ? Sight::kInSight : Sight::kCovered);
-  }
+  pages_->SetInSight(shown);
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {
@@ -343,8 +338,7 @@ void TForm1::SetTrayState(int state) {
 void TForm1::ResetAllHover() {
   if (mainSkin_) mainSkin_->ResetHover();
   popUps_.sync->ResetHover();
-  for (QtPageSkin* page : pageArea_->Pages())
-    if (page->Skin()) page->Skin()->ResetHover();
+  pages_->ResetHover();
 }
 
 void TForm1::ShowMainWindow(bool show, bool refresh) {
@@ -438,9 +432,10 @@ void TForm1::SelectFunctionPage(int page) {
 
   // When the device takes the page, the pages it brings up stay and every other page leaves
   // the page area; a page change it refuses leaves everything as it was.
-  pageArea_->BeginRound();
+  PageArea& area = pages_->Area();
+  area.BeginRound();
   const bool taken = dev->ShowPage(page);
-  pageArea_->EndRound(taken);
+  area.EndRound(taken);
   const std::string tab = bar_->TabOfPage(page);
   if (!tab.empty() && !mainSkin_->IsChecked(tab)) mainSkin_->SetChecked(tab, true);
   SetPageCaption(page);
@@ -449,7 +444,7 @@ void TForm1::SelectFunctionPage(int page) {
   if (page != own) {
     if (popUps_.sync->IsShown()) popUps_.sync->EndPreview();
   } else {
-    pageArea_->HideAll();
+    area.HideAll();
     popUps_.sync->Show();
   }
 }
@@ -656,21 +651,10 @@ std::unique_ptr<device::PageSkin> TForm1::CreatePageSkin(const std::filesystem::
                                                          const std::string& skinFile, int left,
                                                          int top,
                                                          device::PageClickHandler onClick) {
-  return CreateQtPageSkin(this, skinDir, skinFile, left, top, std::move(onClick), &pump_,
-                          pageArea_);
+  return pages_->CreatePageSkin(skinDir, skinFile, left, top, std::move(onClick));
 }
 
-void TForm1::HideNativeControls() {
-  for (QWidget* w : findChildren<QWidget*>()) {
-    // Only the window's own controls: a pop-up parented to it (the profile manager, the update
-    // window) keeps its edits while a device comes or goes.
-    if (w->window() != this) continue;
-    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w) ||
-        qobject_cast<QAbstractSpinBox*>(w) || dynamic_cast<skin::ColourField*>(w) ||
-        dynamic_cast<skin::ColourTrackBar*>(w))
-      w->hide();
-  }
-}
+void TForm1::HideNativeControls() { pages_->HideNativeControls(); }
 
 void TForm1::RefreshDevicePages() {
   if (device::TClassDevice* dev = CurrentDevice()) dev->RefreshPages();
@@ -679,14 +663,15 @@ void TForm1::RefreshDevicePages() {
 bool TForm1::CreateRuntimeEdit(std::unique_ptr<device::RuntimeEdit>& edit, bool readOnly,
                                skin::TSkin* owner, device::EditKeyHandler onKey,
                                device::EditChangeHandler onChange, int maxLength) {
-  return controls_.CreateEdit(edit, owner, {.readOnly = readOnly, .maxLength = maxLength},
-                              std::move(onKey), std::move(onChange));
+  return pages_->Controls().CreateEdit(edit, owner,
+                                       {.readOnly = readOnly, .maxLength = maxLength},
+                                       std::move(onKey), std::move(onChange));
 }
 
 bool TForm1::CreateRuntimeCenterEdit(std::unique_ptr<device::RuntimeEdit>& edit, bool readOnly,
                                      skin::TSkin* owner, device::EditChangeHandler onChange,
                                      device::EditKeyHandler onKey, int maxLength) {
-  return controls_.CreateEdit(edit, owner,
+  return pages_->Controls().CreateEdit(edit, owner,
                               {.readOnly = readOnly, .centred = true, .maxLength = maxLength},
                               std::move(onKey), std::move(onChange));
 }
@@ -694,7 +679,7 @@ bool TForm1::CreateRuntimeCenterEdit(std::unique_ptr<device::RuntimeEdit>& edit,
 bool TForm1::CreateRuntimeDigitEdit(std::unique_ptr<device::RuntimeEdit>& edit, bool readOnly,
                                     skin::TSkin* owner, device::EditChangeHandler onChange,
                                     device::EditKeyHandler onKey, int maxLength) {
-  return controls_.CreateEdit(
+  return pages_->Controls().CreateEdit(
       edit, owner,
       {.readOnly = readOnly, .centred = true, .digitsOnly = true, .maxLength = maxLength},
       std::move(onKey), std::move(onChange));
@@ -703,16 +688,16 @@ bool TForm1::CreateRuntimeDigitEdit(std::unique_ptr<device::RuntimeEdit>& edit, 
 bool TForm1::CreateColourPanelGroup(std::unique_ptr<device::ColourPanelGroup>& group,
                                     device::ColourHandler onColour, skin::TSkin* owner,
                                     device::ColourEditHandler onEdit) {
-  return controls_.CreateColourPanelGroup(group, std::move(onColour), owner, std::move(onEdit));
+  return pages_->Controls().CreateColourPanelGroup(group, std::move(onColour), owner, std::move(onEdit));
 }
 
 bool TForm1::CreateRuntimeMenu(std::unique_ptr<device::RuntimeMenu>& menu, skin::TSkin* owner) {
-  return controls_.CreateMenu(menu, owner);
+  return pages_->Controls().CreateMenu(menu, owner);
 }
 
 bool TForm1::CreateRuntimeTimer(std::unique_ptr<device::RuntimeTimer>& timer, int intervalMs,
                                 device::TimerHandler onTick, bool enabled) {
-  return controls_.CreateTimer(timer, intervalMs, std::move(onTick), enabled);
+  return pages_->Controls().CreateTimer(timer, intervalMs, std::move(onTick), enabled);
 }
 
 // ---- Pop-ups ----
@@ -770,39 +755,17 @@ void TForm1::EnableMainWindow(bool enabled) { setEnabled(enabled); }
 
 void TForm1::BindFirmwareProgress(skin::TSkin* skin, const std::string& captionControl,
                                   const std::string& progressControl) {
-  progressSkin_ = skin ? skin : mainSkin_.get();
-  progressCaption_ = captionControl;
-  progressControl_ = progressControl;
-  if (captionControl.empty() && progressControl.empty()) progressSkin_ = nullptr;
+  progress_->Bind(skin ? skin : mainSkin_.get(), captionControl, progressControl);
 }
 
 void TForm1::SetFirmwareProgressRange(int minimum, int maximum, int value) {
-  if (progressSkin_ && !progressControl_.empty())
-    progressSkin_->SetPercentRange(progressControl_, minimum, maximum, value);
+  progress_->SetRange(minimum, maximum, value);
 }
 
-void TForm1::SetFirmwareProgress(int value) {
-  if (progressSkin_ && !progressControl_.empty())
-    progressSkin_->SetPercentValue(progressControl_, value);
-}
-
-void TForm1::StepFirmwareProgress(int step) {
-  if (!progressSkin_ || progressControl_.empty()) return;
-  if (skin::TSkinButton* b = progressSkin_->FindButton(progressControl_))
-    progressSkin_->SetPercentValue(progressControl_, b->percentValue + step);
-}
-
-void TForm1::FillFirmwareProgress() {
-  if (!progressSkin_ || progressControl_.empty()) return;
-  if (skin::TSkinButton* b = progressSkin_->FindButton(progressControl_))
-    progressSkin_->SetPercentValue(progressControl_, b->percentMaximum);
-}
-
-void TForm1::SetFirmwareCaption(const std::u16string& text) {
-  if (!progressSkin_ || progressCaption_.empty()) return;
-  progressSkin_->SetCaption(progressCaption_, text);
-  progressSkin_->Flush(false);
-}
+void TForm1::SetFirmwareProgress(int value) { progress_->Set(value); }
+void TForm1::StepFirmwareProgress(int step) { progress_->Step(step); }
+void TForm1::FillFirmwareProgress() { progress_->Fill(); }
+void TForm1::SetFirmwareCaption(const std::u16string& text) { progress_->SetCaption(text); }
 
 // ---- Update button and hint ----
 

@@ -20,8 +20,7 @@
 #include "skin/qt/skin_view.h"
 #include "ui/main/function_bar.h"
 #include "ui/main/profile_files.h"
-#include "ui/main/qt_page_skin.h"
-#include "ui/main/runtime_control_factory.h"
+#include "ui/main/page_host.h"
 #include "ui/pop_up_ports.h"
 #include "ui/startup_window.h"
 
@@ -35,6 +34,7 @@ class TrayIcon;
 class SystemTray;
 class BusyMode;
 class UpdateButton;
+class FirmwareProgress;
 class ButtonAssignmentMenu;
 
 class TForm1 : public QWidget, public device::MainWindowPort, public ui::StartupWindow {
@@ -177,8 +177,8 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   QMenu* DeviceMenu() const { return deviceMenu_; }
   QMenu* ButtonMenu() const;
   TrayIcon* Tray() const;
-  RuntimeControlFactory& Controls() { return controls_; }
-  const PageArea& Pages() const { return *pageArea_; }
+  RuntimeControlFactory& Controls();
+  const PageArea& Pages() const;
   const FunctionBar& Bar() const { return *bar_; }
 
  protected:
@@ -224,8 +224,7 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   std::unique_ptr<skin::TSkin> mainSkin_;
   int pageLeft_ = 0;
   int pageTop_ = 0;
-  std::shared_ptr<PageArea> pageArea_ = std::make_shared<PageArea>();
-  RuntimeControlFactory controls_;
+  std::unique_ptr<PageHost> pages_;
   device::HeaderCaptions header_;
   QPointer<QLabel> deviceImage_;
   std::string deviceImageFile_;
@@ -243,13 +242,10 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   std::unique_ptr<FunctionBar> bar_;
   std::unique_ptr<BusyMode> busy_;
 
+  std::unique_ptr<FirmwareProgress> progress_;
   std::unique_ptr<UpdateButton> updateButton_;
   bool updatingFirmware_ = false;
 
-  // Firmware progress binding.
-  skin::TSkin* progressSkin_ = nullptr;
-  std::string progressCaption_;
-  std::string progressControl_;
 
   std::unique_ptr<ProfileFiles> files_;
 
