@@ -114,6 +114,8 @@ void TSkin::SetSkinFont(const std::string& fontName, int charset, bool redraw) {
   // (English, French, German) redraws nothing here; its new captions redraw themselves.
   font_.charset = charset;
   if (fontName.empty() || fontName == font_.family) return;
+  // Captions drawn before keep the font they were drawn in.
+  if (!redraw) KeepComposite();
   font_.family = fontName;
   if (redraw) {
     for (auto& b : buttons_) Redraw(*b);
@@ -202,6 +204,10 @@ void TSkin::SetVisible(Names names, bool visible) {
   for (std::string_view name : names) {
     TSkinButton* b = FindButton(name);
     if (!b || b->visible == visible) continue;
+    // A drawn control hidden keeps its last drawing in the composite.
+    if (!visible && !b->drawWhenHidden &&
+        std::find(drawOrder_.begin(), drawOrder_.end(), b) != drawOrder_.end())
+      KeepComposite();
     b->visible = visible;
     Redraw(*b);
     Flush(false);
@@ -245,6 +251,11 @@ void TSkin::ReplaceButtonImages(std::string_view name, const std::filesystem::pa
   TSkinButton* b = FindButton(name);
   if (!b) return;
   Replacement r{b->name, b->main.rect, folder, {normal, over, down, disable}, wholeWindow};
+  // The composite was begun from "Normal" as it was: the control's drawing below covers the
+  // replaced area only when it draws its whole upright rectangle.
+  const bool covered = (b->visible || b->drawWhenHidden) && b->slant.x == 0 &&
+                       b->skinRect.Intersect(r.area) == r.area;
+  if (!covered) KeepComposite();
   ApplyReplacement(r, {normal_.Change(), states_[kStateOver].Change(),
                        states_[kStateDown].Change(), states_[kStateDisable].Change()}, 1);
   if (screen_)
@@ -345,12 +356,14 @@ void TSkin::RedrawAll() {
 }
 
 void TSkin::Flush(bool force) {
+  if (composePending_) force = dirty_ = false;  // shown when drawn (Compose)
   if (dirty_ || force) host_->ShowComposite(ScreenComposite());
   dirty_ = false;
 }
 
 const Bitmap& TSkin::Composite() {
   static const Bitmap none;
+  Compose();
   if (ownStale_) RenderOwnComposite();
   const Bitmap* c = composite_.Get();
   ReleaseLater();
@@ -360,6 +373,7 @@ const Bitmap& TSkin::Composite() {
 const Bitmap& TSkin::ScreenComposite() {
   static const Bitmap none;
   if (!screen_) return Composite();
+  Compose();
   const Bitmap* c = screen_->composite.Get();
   ReleaseLater();
   return c ? *c : none;
@@ -393,7 +407,7 @@ void TSkin::SetScale(double scale) {
   if (scale != 1) {
     BuildScreenLayer();
     // The skin-pixel pictures are drawn again from their files when someone asks for them.
-    ownStale_ = true;
+    ownStale_ = !composePending_;
     composite_ = SkinPicture();
     normal_.Release();
     for (SkinPicture& p : states_) p.Release();
@@ -418,9 +432,10 @@ void TSkin::BuildScreenLayer() {
     ApplyReplacement(r, {layer->normal.Change(), layer->states[kStateOver].Change(),
                          layer->states[kStateDown].Change(),
                          layer->states[kStateDisable].Change()}, scale_);
-  const Bitmap* normal = layer->normal.Get();
-  layer->composite = SkinPicture(normal ? *normal : Bitmap());
   screen_ = std::move(layer);
+  if (composePending_) return;  // drawn when needed
+  const Bitmap* normal = screen_->normal.Get();
+  screen_->composite = SkinPicture(normal ? *normal : Bitmap());
   Replay();
 }
 
@@ -452,6 +467,7 @@ const Bitmap* TSkin::State(StateIndex state) {
 
 Bitmap& TSkin::Canvas() {
   static Bitmap none;
+  Compose();
   Bitmap* c = screen_ && !drawingOwn_ ? screen_->composite.Change() : composite_.Change();
   ReleaseLater();
   return c ? *c : none;
@@ -463,6 +479,8 @@ void TSkin::SetSight(Sight sight) {
     pump_->StopTimer(releaseTimer_);
     releaseTimer_ = 0;
   }
+  if (sight == Sight::kInSight) Compose();
+  if (sight == Sight::kOutOfSight && fromScratch_) DropComposite();
   if (sight != Sight::kInSight && !pump_) ReleasePictures(sight == Sight::kOutOfSight);
   ReleaseLater();
 }
@@ -479,15 +497,46 @@ void TSkin::ReleaseLater() {
       false);
 }
 
+void TSkin::DropComposite() {
+  if (!fromScratch_) {
+    composite_.Release();
+    if (screen_) screen_->composite.Release();
+    return;
+  }
+  composePending_ = true;
+  ownStale_ = false;
+  composite_ = SkinPicture();
+  if (screen_) screen_->composite = SkinPicture();
+}
+
+void TSkin::Compose() {
+  if (!composePending_) return;
+  composePending_ = false;
+  if (screen_) {
+    const Bitmap* normal = screen_->normal.Get();
+    screen_->composite = SkinPicture(normal ? *normal : Bitmap());
+    ownStale_ = true;  // the skin-pixel one is drawn when asked for
+  } else {
+    composite_ = SkinPicture(Normal());
+  }
+  Replay();
+  dirty_ = false;
+  host_->ShowComposite(ScreenComposite());
+}
+
+void TSkin::KeepComposite() {
+  Compose();
+  fromScratch_ = false;
+}
+
 void TSkin::ReleasePictures(bool composite) {
-  if (composite) composite_.Release();
+  if (composite) DropComposite();
   normal_.Release();
   for (SkinPicture& p : states_) p.Release();
   for (auto& b : buttons_)
     if (b->overlays)
       for (SkinPicture& p : *b->overlays) p.Release();
   if (screen_) {
-    if (composite) screen_->composite.Release();
     screen_->normal.Release();
     for (SkinPicture& p : screen_->states) p.Release();
     for (auto& [button, overlays] : screen_->overlays)

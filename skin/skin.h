@@ -154,6 +154,13 @@ class TSkin {
   // picture go kReleaseDelayMs later. Either happens again that long after anything drew
   // meanwhile, and the memory goes back to the system. Pictures come back as drawing or
   // painting needs them.
+  //
+  // Out of sight, the composite goes at once and nothing is drawn: controls only note that they
+  // changed, and the composite is drawn from "Normal" and every control, in the order they were
+  // last drawn, when it is next needed (in sight, painted or asked for). A page made out of
+  // sight is so drawn only when first shown. A control hidden after it was drawn leaves its
+  // last drawing in the composite, which drawing from scratch would not show: from then on the
+  // composite is drawn as things happen and kept packed while out of sight.
   enum class Sight { kInSight, kCovered, kOutOfSight };
   void SetSight(Sight sight);
   Sight CurrentSight() const { return sight_; }
@@ -198,6 +205,14 @@ class TSkin {
   double DrawScale() const;
   Rect Px(const Rect& r) const { return DeviceRect(r, DrawScale()); }
   void ReleaseLater();
+  // Out of sight: lets the composite go, to be drawn from scratch when next needed, unless it
+  // holds what drawing from scratch would not show.
+  void DropComposite();
+  // Draws the composite let go by DropComposite, and shows it.
+  void Compose();
+  // A change after which the composite could not be drawn from scratch as it stands: drawn
+  // now when it was let go, and kept from then on.
+  void KeepComposite();
   void BuildScreenLayer();
   void RenderOwnComposite();
   // Draws every control again, in the order they were last drawn, on the composite being drawn.
@@ -275,6 +290,8 @@ class TSkin {
   bool ownStale_ = false;    // the skin-pixel composite misses what the screen's was drawn with
   bool drawingOwn_ = false;  // bringing the skin-pixel composite up to date
   bool replaying_ = false;
+  bool composePending_ = false;  // the composite was let go (DropComposite)
+  bool fromScratch_ = true;      // drawing from scratch gives the composite as it stands
   std::vector<TSkinButton*> drawOrder_;  // controls by their last drawing, oldest first
 
   SkinPicture normal_;

@@ -221,6 +221,10 @@ void TSkin::Redraw(TSkinButton& b) {
     drawOrder_.push_back(&b);
     if (screen_) ownStale_ = true;
   }
+  if (composePending_) {  // drawn when the composite is next needed
+    ++redrawCount_;
+    return;
+  }
   Bitmap& canvas = Canvas();
   switch (b.kind) {
     case ButtonKind::kSpin:

@@ -184,6 +184,8 @@ void BM_IdleInTray(benchmark::State& state) {
     const pid_t pid = Start(server.Display(), data.path(), {"Simulate", "Hide"});
     // Start-up, the first device pass and the update check settle first.
     std::this_thread::sleep_for(std::chrono::seconds(5));
+    // What the hidden start cost the main thread, the page skins made out of sight included.
+    state.counters["start_cpu_ms"] = MainThreadCpuMs(pid);
     const long before = Wakeups(pid);
     const auto start = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(10));

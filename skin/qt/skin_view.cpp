@@ -43,7 +43,8 @@ bool SkinView::event(QEvent* event) {
 void SkinView::paintEvent(QPaintEvent*) {
   if (skin_) {
     FollowScreen();
-    skin_->ScreenComposite();  // takes the pictures back after they were let go
+    // Takes the pictures back after they were let go, or draws the composite let go.
+    composite_ = &skin_->ScreenComposite();
   }
   if (!composite_ || composite_->Empty()) return;
   QImage image(composite_->Data(), composite_->Width(), composite_->Height(),

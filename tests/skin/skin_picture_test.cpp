@@ -107,17 +107,23 @@ class SkinOutOfSightTest : public test::SkinFixture {
                        {10, 75, 22, 87});
     s.MousePass(15, 15, round == 1, true);
   }
+
+  // The skin DrawEverything draws, with the pictures it names, and a twin of it on a host of
+  // its own.
+  std::unique_ptr<TSkin> BuildWithTwin() {
+    Build({"A, 10,10,30,20", "B, 50,10,30,20", "C, 10,40,30,20", "D, 50,40,30,20",
+           "E, 90,10,20,20", "S, 10,62,100,10", "F, 10,75,12,12"});
+    TempDir::Write(dir / "e.bmp", Bmp24(test::Solid(20, 20, Rgb(1, 2, 3))));
+    TempDir::Write(dir / "f0.bmp", Bmp24(test::Solid(12, 12, Rgb(4, 5, 6))));
+    TempDir::Write(dir / "f1.bmp", Bmp24(test::Solid(12, 12, Rgb(7, 8, 9))));
+    return TSkin::Create(dir.path(), "skin_test.ini",
+                         {std::make_shared<test::FakeHost>(), &text, &pump, "Sans", 1}, {});
+  }
 };
 
 TEST_F(SkinOutOfSightTest, LetsPicturesGoAndDrawsExactlyAsASkinThatStayedInSight) {
-  Build({"A, 10,10,30,20", "B, 50,10,30,20", "C, 10,40,30,20", "D, 50,40,30,20",
-         "E, 90,10,20,20", "S, 10,62,100,10", "F, 10,75,12,12"});
-  TempDir::Write(dir / "e.bmp", Bmp24(test::Solid(20, 20, Rgb(1, 2, 3))));
-  TempDir::Write(dir / "f0.bmp", Bmp24(test::Solid(12, 12, Rgb(4, 5, 6))));
-  TempDir::Write(dir / "f1.bmp", Bmp24(test::Solid(12, 12, Rgb(7, 8, 9))));
-  auto twinHost = std::make_shared<test::FakeHost>();
-  auto twin = TSkin::Create(dir.path(), "skin_test.ini", {twinHost, &text, &pump, "Sans", 1}, {});
-  ASSERT_TRUE(twin);
+  std::unique_ptr<TSkin> twin = BuildWithTwin();
+  ASSERT_TRUE(skin && twin);
 
   for (int round = 0; round < 3; ++round) {
     DrawEverything(*twin, dir.path(), round);
@@ -140,6 +146,48 @@ TEST_F(SkinOutOfSightTest, LetsPicturesGoAndDrawsExactlyAsASkinThatStayedInSight
   // In sight, nothing is let go.
   pump.Advance(10 * TSkin::kReleaseDelayMs);
   EXPECT_GT(TSkin::HeldPictures(), 0);
+}
+
+// A skin made out of sight (a page not shown yet) draws nothing until it comes in sight, then
+// shows exactly what a twin drawn in sight all along shows, at either ratio. A control hidden
+// after it was drawn keeps its last drawing, in sight as out of sight.
+TEST_F(SkinOutOfSightTest, DrawsOnlyWhenShownAndTheSameAsASkinDrawnAllAlong) {
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    std::unique_ptr<TSkin> twin = BuildWithTwin();
+    ASSERT_TRUE(skin && twin);
+    twin->SetScale(scale);
+    skin->SetScale(scale);
+    skin->SetSight(TSkin::Sight::kOutOfSight);
+
+    for (int round = 0; round < 2; ++round) {
+      const int shows = host->shows;
+      DrawEverything(*twin, dir.path(), round);
+      DrawEverything(*skin, dir.path(), round);
+      EXPECT_EQ(host->shows, shows) << "round " << round << ": nothing drawn out of sight";
+      pump.Advance(TSkin::kReleaseDelayMs);
+      skin->SetSight(TSkin::Sight::kInSight);
+      EXPECT_EQ(host->shows, shows + 1) << "drawn once, when it came in sight";
+      EXPECT_EQ(skin->ScreenComposite(), twin->ScreenComposite()) << "round " << round;
+      EXPECT_EQ(skin->Composite(), twin->Composite()) << "round " << round;
+      EXPECT_EQ(host->shown, &skin->ScreenComposite());
+      skin->SetSight(TSkin::Sight::kOutOfSight);
+    }
+    // "A" was drawn checked in round 0 and left unchecked in round 1; hidden now, it keeps
+    // that drawing.
+    twin->SetVisible("A", false);
+    skin->SetVisible("A", false);
+    DrawEverything(*twin, dir.path(), 2);
+    DrawEverything(*skin, dir.path(), 2);
+    for (int cycle = 0; cycle < 2; ++cycle) {  // and again after a while out of sight
+      pump.Advance(TSkin::kReleaseDelayMs);
+      skin->SetSight(TSkin::Sight::kInSight);
+      EXPECT_EQ(skin->ScreenComposite(), twin->ScreenComposite())
+          << "cycle " << cycle << ": a hidden control's drawing";
+      EXPECT_EQ(skin->Composite(), twin->Composite()) << "cycle " << cycle;
+      skin->SetSight(TSkin::Sight::kOutOfSight);
+    }
+  }
 }
 
 }  // namespace
