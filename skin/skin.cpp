@@ -509,6 +509,11 @@ void TSkin::DropComposite() {
   if (screen_) screen_->composite = SkinPicture();
 }
 
+bool TSkin::KeepsComposite() const {
+  auto kept = [](const SkinPicture& p) { return p.Held() || p.Packed(); };
+  return kept(composite_) || (screen_ && kept(screen_->composite));
+}
+
 void TSkin::Compose() {
   if (!composePending_) return;
   composePending_ = false;

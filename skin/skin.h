@@ -167,6 +167,8 @@ class TSkin {
   // Lets the pictures go now: all of them, or those files give back (changed ones are kept
   // packed).
   void ReleasePictures(bool composite);
+  // Whether the skin keeps a composite, decoded or packed (none while it waits to be drawn).
+  bool KeepsComposite() const;
   static constexpr int kReleaseDelayMs = 250;
   static constexpr int kCoveredDelayMs = 10000;
   // Skin pictures held decoded in this process, all skins together.

@@ -48,6 +48,7 @@ class SkinPicture {
   // still points at it sees no pixels rather than freed memory.
   void Release();
   bool Held() const { return held_; }
+  bool Packed() const { return !packed_.empty(); }
   // Whether the file it reads from was found to hold no picture (after a Get).
   bool Missing() const { return missing_; }
 

@@ -576,8 +576,8 @@ TEST(TourCheck, AnOverLongAndAnEmptyCaptionAreNamed) {
 }
 
 // Hidden, the program holds no skin picture decoded (every page, the synchronisation page and
-// the main window let theirs go); shown again, each page's composite and the main window's are
-// exactly as before.
+// the main window let theirs go) and no page keeps its composite even packed; shown again, each
+// page's composite, drawn anew, and the main window's are exactly as before.
 TEST(TourHidden, HoldsNoSkinPictureAndShowsThePagesAsBefore) {
   if (!fs::exists(BinDir() / "skins" / ms::kFile)) SKIP_OR_FAIL_UNDER_CI("the build has no skin set");
   TourProgram program(BinDir());
@@ -606,6 +606,9 @@ TEST(TourHidden, HoldsNoSkinPictureAndShowsThePagesAsBefore) {
   window.hide();
   EXPECT_TRUE(parts.pump.WaitFor([] { return skin::TSkin::HeldPictures() == 0; }, kWaitMs))
       << skin::TSkin::HeldPictures() << " skin pictures still held by the hidden program";
+  // Nor do the pages keep their composites packed: each is drawn again when shown.
+  for (ui::QtPageSkin* p : window.Pages().Pages())
+    EXPECT_FALSE(p->Skin()->KeepsComposite()) << "a page keeps its composite";
 
   parts.program.ConfigClick();
   ASSERT_TRUE(parts.pump.WaitFor([&] { return window.isVisible(); }, kWaitMs));
