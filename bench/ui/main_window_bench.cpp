@@ -5,7 +5,8 @@
 // memory with the first page on the screen, the time from a click on a function-page tab to the
 // new page on the screen (first visit and later ones), the time from choosing a language to the
 // last caption it changes, the memory after visiting every page of both devices, and the memory
-// after hiding to the tray (the bench owns the tray selection, so that the program hides there).
+// after hiding to the tray (the bench owns the tray selection, so that the program hides there),
+// and shown again by a second start: the time to its paint and whether it shows what it showed.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -111,6 +112,17 @@ bool WindowPainted(xcb_connection_t* c, xcb_window_t root) {
   return painted;
 }
 
+// Milliseconds from `start` until the main window is painted; negative when it is not within
+// 20 s.
+double UntilPainted(xcb_connection_t* c, xcb_window_t root, Clock::time_point start) {
+  while (Clock::now() - start < std::chrono::seconds(20)) {
+    if (WindowPainted(c, root))
+      return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return -1;
+}
+
 void BM_FirstPaint(benchmark::State& state) {
   PrivateXServer server;
   if (server.Display().empty()) {
@@ -123,15 +135,9 @@ void BM_FirstPaint(benchmark::State& state) {
     TempDir data;
     const auto start = Clock::now();
     const pid_t pid = Start(server.Display(), data.path(), {"Simulate"});
-    bool painted = false;
-    while (!painted && Clock::now() - start < std::chrono::seconds(20)) {
-      painted = WindowPainted(c, root);
-      if (!painted) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    const double ms =
-        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double ms = UntilPainted(c, root, start);
     Stop(pid);
-    if (!painted) {
+    if (ms < 0) {
       state.SkipWithError("the window never painted");
       break;
     }
@@ -372,13 +378,27 @@ void BM_OnScreen(benchmark::State& state) {
     state.counters["visited_rss_mb"] = StatusMb(pid, "VmRSS");
     state.counters["peak_mb"] = StatusMb(pid, "VmHWM");
 
-    // Hidden to the tray by the window's close button.
+    // Hidden to the tray by the window's close button, the pointer then away from the window.
+    x.MoveTo(0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const QImage lastSeen = Part(x, *window, whole);
     const auto [ex, ey] = centre(*window, ms::kExit);
     x.Click(ex, ey);
+    x.MoveTo(0, 0);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     state.counters["hidden_2s_rss_mb"] = StatusMb(pid, "VmRSS");
     std::this_thread::sleep_for(std::chrono::seconds(3));
     state.counters["hidden_5s_rss_mb"] = StatusMb(pid, "VmRSS");
+
+    // Shown again by a second start, as from the menu: the time to its first paint, and whether
+    // it shows what it showed before hiding (1) or not (0).
+    const auto showStart = Clock::now();
+    const pid_t second = Start(server.Display(), data.path(), {"Simulate"});
+    state.counters["show_again_ms"] = UntilPainted(c, root, showStart);
+    waitpid(second, nullptr, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto shownAgain = x.WaitForWindow(kWindowName, 5000);
+    state.counters["same_after_hide"] = shownAgain && Part(x, *shownAgain, whole) == lastSeen ? 1 : 0;
     Stop(pid);
     state.SetIterationTime(1);
   }

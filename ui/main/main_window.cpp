@@ -274,6 +274,9 @@ void TForm1::EndSyncPreview() { popUps_.sync->EndPreview(); }
 void TForm1::HideToTray() {
   if (tray_->Available()) {
     hide();
+    // The window's pixels on the X side (a shared-memory picture the size of the window) go
+    // with its native window; showing makes both again.
+    destroy();
   } else if (isVisible()) {
     closedToTaskbar_ = true;
     showMinimized();
