@@ -64,11 +64,10 @@ void FunctionBar::Layout(skin::TSkin& s, const std::filesystem::path& skinDir,
   for (skin::TSkinButton* tab : tabs_)
     if (tab) s.SetVisible(tab->name, false);
 
-  const skin_names::PictureSet& pictures = layout.kind == FunctionBarLayout::kWithGroup
-                                               ? ms::kFuncPageWithGroup
-                                           : layout.kind == FunctionBarLayout::kNoGroup
-                                               ? ms::kFuncPageNoGroup
-                                               : ms::kFuncPage6;
+  const skin_names::PictureSet& pictures =
+      layout.kind == FunctionBarLayout::kWithGroup ? ms::kFuncPageWithGroup
+      : layout.kind == FunctionBarLayout::kNoGroup ? ms::kFuncPageNoGroup
+                                                   : ms::kFuncPage6;
   ReplacePictures(s, ms::kFuncPageArea, skinDir, pictures);
   switch (layout.kind) {
     case FunctionBarLayout::kWithGroup:

@@ -34,9 +34,9 @@ Look Plain(int alignment, int size, bool isStatic = false, bool multiLine = fals
 
 // Every caption of the main skin is bold.
 void Style(skin::TSkin& s, std::string_view name, std::u16string_view caption, const Look& look) {
-  skin::CaptionStyle style = skin::CaptionStyle::WithFonts(
-      {look.size, skin::kBold, look.normal}, {look.size, skin::kBold, look.hover},
-      {look.size, skin::kBold, look.pressed});
+  skin::CaptionStyle style = skin::CaptionStyle::WithFonts({look.size, skin::kBold, look.normal},
+                                                           {look.size, skin::kBold, look.hover},
+                                                           {look.size, skin::kBold, look.pressed});
   style.alignment = look.alignment;
   style.disable = look.isStatic;
   style.multiLine = look.multiLine;
@@ -57,8 +57,7 @@ void StyleMainSkin(skin::TSkin& s) {
   Style(s, ms::kProfileSelect, u"", Plain(kCentre, 12));
   Style(s, ms::kProfileSelect1, u"", Plain(kCentre, 12));
   Style(s, ms::kProfileManagement, Text(mt::kProfileManagement), Plain(kCentre, 12, false, true));
-  Style(s, ms::kProfileManagement1, Text(mt::kProfileManagement),
-        Plain(kCentre, 12, false, true));
+  Style(s, ms::kProfileManagement1, Text(mt::kProfileManagement), Plain(kCentre, 12, false, true));
   Style(s, ms::kUpdateTool, u"", Plain(kCentre, 7));
   Style(s, ms::kDeviceSelectPopup, u"", {kCentre, 10, kWhite, kRed, kSilver, false, true, true});
   Style(s, ms::kResetDefault, Text(mt::kResetDefault), {kCentre, 9, kWhite, kRed, kRed});
@@ -70,11 +69,10 @@ void StyleMainSkin(skin::TSkin& s) {
   Style(s, ms::kSwFwVersion, u"", Plain(kLeft, 10, true, false, true));
   Style(s, ms::kHwVersion, u"", Plain(kLeft, 10, true, false, true));
   Style(s, ms::kSwVersion, u"", Plain(kLeft, 10, true, false, true));
-
 }
 
-void ReplacePictures(skin::TSkin& s, std::string_view control,
-                     const std::filesystem::path& folder, const skin_names::PictureSet& p) {
+void ReplacePictures(skin::TSkin& s, std::string_view control, const std::filesystem::path& folder,
+                     const skin_names::PictureSet& p) {
   s.ReplaceButtonImages(control, folder, std::string(p.normal), std::string(p.over),
                         std::string(p.down), "", false);
 }

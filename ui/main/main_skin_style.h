@@ -16,7 +16,7 @@ namespace ui {
 void StyleMainSkin(skin::TSkin& s);
 
 // Re-images a control from three whole-control pictures (no disabled one).
-void ReplacePictures(skin::TSkin& s, std::string_view control,
-                     const std::filesystem::path& folder, const skin_names::PictureSet& p);
+void ReplacePictures(skin::TSkin& s, std::string_view control, const std::filesystem::path& folder,
+                     const skin_names::PictureSet& p);
 
 }  // namespace ui

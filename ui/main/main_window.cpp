@@ -5,25 +5,22 @@
 #include <QWindowStateChangeEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
-#include <algorithm>
 #include <cstdio>
 
 #include "common/paths.h"
 #include "common/utf16.h"
 #include "device/language_text.h"
 #include "skin/control_names.h"
-#include "skin/picture_loader.h"
-#include "skin/qt/qt_text_renderer.h"
 #include "skin/qt/window_moved_event.h"
 #include "ui/main/busy_mode.h"
+#include "ui/main/device_header.h"
 #include "ui/main/button_assignment_menu.h"
-#include "ui/controls/colour_panel.h"
 #include "ui/main/firmware_progress.h"
+#include "ui/main/main_menus.h"
 #include "ui/main/main_skin_style.h"
 #include "ui/main/main_texts.h"
 #include "ui/main/page_host.h"
@@ -41,7 +38,6 @@ namespace mt = main_text;
 namespace {
 
 constexpr skin::Colour kWhite = 0xFFFFFF;
-QString ToQ(const std::u16string& text) { return skin::ToQString(text); }
 
 }  // namespace
 
@@ -64,6 +60,8 @@ TForm1::TForm1(platform::Pump& pump)
       skinDir_(paths::SkinsDir()),
       image1_(new skin::SkinView(this)),
       pages_(std::make_unique<PageHost>(*this, pump)),
+      header_(std::make_unique<DeviceHeader>(*this)),
+      menus_(std::make_unique<MainMenus>(*this)),
       bar_(std::make_unique<FunctionBar>()),
       busy_(std::make_unique<BusyMode>(*this)),
       progress_(std::make_unique<FirmwareProgress>()),
@@ -84,11 +82,6 @@ TForm1::TForm1(platform::Pump& pump)
   setObjectName("TForm1");
   setWindowTitle(QString());
   SetPopUps({});
-  profileMenu_ = new QMenu(this);
-  deviceMenu_ = new QMenu(this);
-  languageMenu_ = new QMenu(this);
-  for (QMenu* menu : {profileMenu_, deviceMenu_, languageMenu_}) StyleSkinMenu(menu);
-  buttonMenu_ = std::make_unique<ButtonAssignmentMenu>(this);
   tray_ = std::make_unique<SystemTray>(
       this, SystemTray::Commands{.config =
                                      [this] {
@@ -133,13 +126,20 @@ bool TForm1::Handling() const {
   return devices_ && devices_->DeviceHandlingEnabled() && !pump_.Terminating();
 }
 
-QMenu* TForm1::ButtonMenu() const { return buttonMenu_->Menu(); }
+QMenu* TForm1::ButtonMenu() const { return menus_->Buttons().Menu(); }
+QMenu* TForm1::LanguageMenu() const { return menus_->Language(); }
+QMenu* TForm1::ProfileMenu() const { return menus_->Profile(); }
+QMenu* TForm1::DeviceMenu() const { return menus_->Device(); }
+bool TForm1::IsSkinMenuOpen() const { return menus_->IsOpen(); }
+void TForm1::SetMenuChooser(MenuChooser chooser) { menus_->SetChooser(std::move(chooser)); }
 QMenu* TForm1::TrayMenu() const { return tray_->Menu(); }
 TrayIcon* TForm1::Tray() const { return tray_->Icon(); }
 int TForm1::BusyDepth() const { return busy_->Depth(); }
 RuntimeControlFactory& TForm1::Controls() { return pages_->Controls(); }
 const PageArea& TForm1::Pages() const { return pages_->Area(); }
-void TForm1::SetFileChooser(ProfileFiles::Chooser chooser) { files_->SetChooser(std::move(chooser)); }
+void TForm1::SetFileChooser(ProfileFiles::Chooser chooser) {
+  files_->SetChooser(std::move(chooser));
+}
 int TForm1::UpdateCount() const { return updateButton_->Count(); }
 bool TForm1::AutoUpdateHint() const { return updateButton_->HintPending(); }
 
@@ -150,10 +150,7 @@ bool TForm1::SyncPageActive() const { return popUps_.sync->IsShown(); }
 void TForm1::PrepareConstruction() {
   tray_->CreateIcon();
   HideNativeControls();
-  // The language menu: one item per table, tagged with its code.
-  languageMenu_->clear();
-  for (const LanguagePort::MenuItem& item : popUps_.language->MenuItems())
-    AddTaggedItem(languageMenu_, ToQ(item.caption), item.code);
+  menus_->FillLanguages(popUps_.language->MenuItems());
 }
 
 void TForm1::ShowTrayIcon(const std::string& tooltip) {
@@ -201,8 +198,7 @@ bool TForm1::BuildMainWindow() {
 }
 
 void TForm1::FillProfileMenu() {
-  profileMenu_->clear();
-  for (int i = 0; i < device::kProfileCount; ++i) AddTaggedItem(profileMenu_, QString(), i);
+  menus_->FillProfiles();
   RefreshProfileMenu();
 }
 
@@ -215,11 +211,8 @@ void TForm1::CompleteConstruction(const std::string& caption) {
 
 void TForm1::RefreshTexts() {
   tray_->RefreshTexts();
-  buttonMenu_->RefreshTexts();
-  const auto items = popUps_.language->MenuItems();
-  for (QAction* action : languageMenu_->actions())
-    for (const LanguagePort::MenuItem& item : items)
-      if (item.code == ActionTag(action)) action->setText(ToQ(item.caption));
+  menus_->Buttons().RefreshTexts();
+  menus_->RefreshLanguages(popUps_.language->MenuItems());
   if (mainSkin_) {
     skin::TSkin& s = *mainSkin_;
     s.SetCaption(ms::kLanguage, Text(mt::kOwnLanguageName));
@@ -455,16 +448,7 @@ void TForm1::SelectFunctionPage(int page) {
 void TForm1::RefreshProfileMenu() {
   device::TClassDevice* dev = CurrentDevice();
   if (!dev) return;
-  const QList<QAction*> items = profileMenu_->actions();
-  for (QAction* item : items) {
-    const int tag = ActionTag(item);
-    if (tag >= 0 && tag < device::kProfileCount) item->setText(ToQ(ProfileName(*dev, tag)));
-  }
-  QAction* current = nullptr;
-  for (QAction* item : items)
-    if (ActionTag(item) == dev->currentProfile) current = item;
-  profileMenu_->setDefaultAction(current);
-  const std::u16string name = ProfileName(*dev, dev->currentProfile);
+  const std::u16string name = menus_->RefreshProfiles(*dev);
   if (mainSkin_) {
     mainSkin_->SetCaption(ms::kProfileSelect, name);
     mainSkin_->SetCaption(ms::kProfileSelect1, name);
@@ -472,53 +456,16 @@ void TForm1::RefreshProfileMenu() {
 }
 
 void TForm1::ShowHeaderCaptions(const device::HeaderCaptions& captions) {
-  header_ = captions;
+  headerCaptions_ = captions;
   ApplyHeaderCaptions();
 }
 
 void TForm1::ApplyHeaderCaptions() {
   if (!mainSkin_) return;
-  skin::TSkin& s = *mainSkin_;
-  for (std::string_view name : {ms::kDeviceCaption, ms::kDeviceCaption1, ms::kDeviceSelectPopup})
-    s.SetCaption(name, header_.deviceName);
-  s.SetCaption(ms::kSwFwVersion, header_.swFwVersion);
-  s.SetCaption(ms::kHwVersion, header_.hwVersion);
-  s.SetEnabled({ms::kNextDevicePage, ms::kPrevDevicePage, ms::kDeviceSelectPopup},
-               header_.deviceCycling);
-  s.SetEnabled(ms::kUpdateTool, header_.updateTool || updateButton_->Count() > 0);
+  header_->Show(*mainSkin_, headerCaptions_, updateButton_->Count() > 0, skinDir_);
   SetPageCaption(shownPage_ >= 0 ? shownPage_ : (CurrentDevice() ? CurrentDevice()->PageToShow()
                                                                  : 0));
-  ShowDeviceImage(header_.deviceImageFile);
-  s.Flush(false);
-}
-
-// The device picture is painted over the hidden "Device Image" control's area.
-void TForm1::ShowDeviceImage(const std::string& file) {
-  skin::TSkinButton* area = mainSkin_ ? mainSkin_->FindButton(ms::kDeviceImage) : nullptr;
-  if (!area || file.empty()) {
-    if (deviceImage_) deviceImage_->hide();
-    return;
-  }
-  if (!deviceImage_) {
-    deviceImage_ = new QLabel(this);
-    deviceImage_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    deviceImage_->setAlignment(Qt::AlignCenter);
-  }
-  if (file != deviceImageFile_) {
-    deviceImageFile_ = file;
-    QPixmap pixmap;
-    if (std::optional<skin::Bitmap> picture = skin::LoadPicture(skinDir_ / "image" / file)) {
-      const QImage image(picture->Data(), picture->Width(), picture->Height(), picture->Stride(),
-                         QImage::Format_BGR888);
-      pixmap = QPixmap::fromImage(image.scaled(area->skinRect.Width(), area->skinRect.Height(),
-                                               Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
-    deviceImage_->setPixmap(pixmap);
-  }
-  deviceImage_->setGeometry(area->skinRect.left, area->skinRect.top, area->skinRect.Width(),
-                            area->skinRect.Height());
-  deviceImage_->show();
-  deviceImage_->raise();
+  mainSkin_->Flush(false);
 }
 
 // ---- Clicks ----
@@ -538,15 +485,15 @@ void TForm1::MainSkinClick(const std::string& control) {
   } else if (control == ms::kHelp || control == ms::kWeb1) {
     OpenHelp();
   } else if (control == ms::kLanguage) {
-    PopupMenuAt(languageMenu_, *mainSkin_, ms::kLanguage, false,
-                [this](int code) { popUps_.language->ChangeLanguage(code); });
+    menus_->PopupAt(menus_->Language(), *mainSkin_, ms::kLanguage, false,
+                    [this](int code) { popUps_.language->ChangeLanguage(code); });
     ResetAllHover();
   } else if (control == ms::kPrevDevicePage) {
     if (devices_) devices_->SelectPreviousDevice();
   } else if (control == ms::kNextDevicePage) {
     if (devices_) devices_->SelectNextDevice();
   } else if (control == ms::kProfileSelect || control == ms::kProfileSelect1) {
-    PopupMenuAt(profileMenu_, *mainSkin_, control, false, [this](int index) {
+    menus_->PopupAt(menus_->Profile(), *mainSkin_, control, false, [this](int index) {
       if (device::TClassDevice* d = CurrentDevice()) d->SelectProfile(index);
       RefreshProfileMenu();
     });
@@ -582,16 +529,8 @@ void TForm1::OpenHelp() {
 
 void TForm1::DeviceSelectPopup() {
   if (!devices_ || !mainSkin_) return;
-  deviceMenu_->clear();
-  for (int i = 0; i < devices_->DeviceCount(); ++i) {
-    device::TClassDevice* dev = devices_->DeviceAt(i);
-    if (!devices_->IsDevicePresent(dev, true)) continue;
-    std::u16string caption = Text(dev->DisplayNameTextIndex());
-    if (caption.empty() && dev->IsUsable()) caption = dev->productName;
-    if (caption.empty()) caption = u"Device..." + utf16::FromUtf8(std::to_string(i + 1));
-    AddTaggedItem(deviceMenu_, ToQ(caption), i);
-  }
-  PopupMenuAt(deviceMenu_, *mainSkin_, ms::kDeviceSelectPopup, false, [this](int index) {
+  menus_->FillDevices(*devices_);
+  menus_->PopupAt(menus_->Device(), *mainSkin_, ms::kDeviceSelectPopup, false, [this](int index) {
     if (!devices_->SelectDevice(index, false, true)) devices_->SelectNextDevice();
   });
 }
@@ -614,36 +553,17 @@ void TForm1::OpenProfileManager(int left, int top, int width, int height) {
 
 // ---- Menus ----
 
-void TForm1::PopupMenuAt(QMenu* menu, skin::TSkin& skin, std::string_view control, bool toRight,
-                         const std::function<void(int tag)>& onChoose) {
-  skin::TSkinButton* b = skin.FindButton(control);
-  if (!menu || !b) return;
-  const skin::Rect r = b->fitToCaption ? b->skinRect : b->main.rect;
-  const QPoint local = toRight ? QPoint(r.right + 1, r.top) : QPoint(r.left + 1, r.bottom);
-  auto* host = dynamic_cast<skin::SkinViewHost*>(&skin.Host());
-  QWidget* view = host && host->View() ? static_cast<QWidget*>(host->View()) : this;
-  const QPoint at = view->mapToGlobal(local);
-  StyleSkinMenu(menu);
-  SetSkinMenuMinWidth(menu, r.Width() - kMenuWidthAllowance);
-
-  skin.ResetHover();
-  skinMenuOpen_ = true;
-  QPointer<QAction> chosen = menuChooser_ ? menuChooser_(menu, at) : menu->exec(at);
-  skinMenuOpen_ = false;
-  const int tag = ActionTag(chosen);
-  if (tag >= 0 && onChoose) onChoose(tag);
-}
-
 void TForm1::PopupSkinMenu(device::RuntimeMenu& menu, skin::TSkin& skin, std::string_view control,
                            std::function<void(int tag)> onChoose, bool toRight) {
   auto* qtMenu = dynamic_cast<QtRuntimeMenu*>(&menu);
-  if (qtMenu) PopupMenuAt(qtMenu->Menu(), skin, control, toRight, onChoose);
+  if (qtMenu) menus_->PopupAt(qtMenu->Menu(), skin, control, toRight, onChoose);
 }
 
 void TForm1::PopupButtonAssignmentMenu(skin::TSkin& skin, std::string_view control,
                                        std::function<void(std::string_view item)> onChoose) {
-  buttonMenu_->ApplyDevice(CurrentDevice());
-  PopupMenuAt(buttonMenu_->Menu(), skin, control, false, [&](int tag) {
+  ButtonAssignmentMenu& buttons = menus_->Buttons();
+  buttons.ApplyDevice(CurrentDevice());
+  menus_->PopupAt(buttons.Menu(), skin, control, false, [&](int tag) {
     if (onChoose) onChoose(ButtonAssignmentMenu::ItemName(tag));
   });
 }
@@ -691,7 +611,8 @@ bool TForm1::CreateRuntimeDigitEdit(std::unique_ptr<device::RuntimeEdit>& edit, 
 bool TForm1::CreateColourPanelGroup(std::unique_ptr<device::ColourPanelGroup>& group,
                                     device::ColourHandler onColour, skin::TSkin* owner,
                                     device::ColourEditHandler onEdit) {
-  return pages_->Controls().CreateColourPanelGroup(group, std::move(onColour), owner, std::move(onEdit));
+  return pages_->Controls().CreateColourPanelGroup(group, std::move(onColour), owner,
+                                                   std::move(onEdit));
 }
 
 bool TForm1::CreateRuntimeMenu(std::unique_ptr<device::RuntimeMenu>& menu, skin::TSkin* owner) {

@@ -2,40 +2,40 @@
 // TForm1, the program's main window: borderless, shaped and drawn by the main skin
 // ("skin_main.ini"), with the current device's header, the function-page bar, the profile
 // selector, OK/Apply/Cancel, the language, update and reset buttons, and below the bar the
-// current device's pages (or the lighting synchronisation page). It owns the menus that pages
-// pop up, the tray icon, the automatic update hint and the busy mode, and creates the run-time
-// controls the pages ask for. Start-up and the device manager drive it through
-// ui::StartupWindow and device::MainWindowPort.
+// current device's pages (or the lighting synchronisation page). Start-up and the device manager
+// drive it through ui::StartupWindow and device::MainWindowPort. It dispatches the main skin's
+// clicks and shows, hides and closes the window; each other job has its own piece in ui/main:
+// main_skin_style and device_header (skin and header), function_bar, main_menus, page_host (the
+// pages and their run-time controls), busy_mode, firmware_progress, update_button,
+// profile_files (file dialogs) and tray.
 #include <QPointer>
 #include <QWidget>
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "device/device_manager.h"
 #include "device/main_window_port.h"
 #include "skin/qt/skin_view.h"
 #include "ui/main/function_bar.h"
-#include "ui/main/profile_files.h"
+#include "ui/main/main_menus.h"
 #include "ui/main/page_host.h"
+#include "ui/main/profile_files.h"
 #include "ui/pop_up_ports.h"
 #include "ui/startup_window.h"
 
 class QMenu;
 class QAction;
-class QLabel;
 
 namespace ui {
 
 class TrayIcon;
 class SystemTray;
 class BusyMode;
+class DeviceHeader;
 class UpdateButton;
 class FirmwareProgress;
-class ButtonAssignmentMenu;
 
 class TForm1 : public QWidget, public device::MainWindowPort, public ui::StartupWindow {
  public:
@@ -125,7 +125,7 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
                      std::function<void(int tag)> onChoose, bool toRight) override;
   void PopupButtonAssignmentMenu(skin::TSkin& skin, std::string_view control,
                                  std::function<void(std::string_view item)> onChoose) override;
-  bool IsSkinMenuOpen() const override { return skinMenuOpen_; }
+  bool IsSkinMenuOpen() const override;
   void SetUpdateCount(int count) override;
   void SetUpdatingFirmware(bool updating) override { updatingFirmware_ = updating; }
   bool UpdatingFirmware() const override;
@@ -152,12 +152,9 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   // ---- What the user does ----
   // The main skin's click handler, by control name.
   void MainSkinClick(const std::string& control);
-  // Pops a menu up at a control of the main skin (or another skin) and hands the chosen tag on.
-  void PopupMenuAt(QMenu* menu, skin::TSkin& skin, std::string_view control, bool toRight,
-                   const std::function<void(int tag)>& onChoose);
-  // The Qt menu each pop-up opens; tests choose from it through MenuChooser.
-  using MenuChooser = std::function<QAction*(QMenu* menu, QPoint at)>;
-  void SetMenuChooser(MenuChooser chooser) { menuChooser_ = std::move(chooser); }
+  // The Qt menu each pop-up opens; tests choose from it.
+  using MenuChooser = MainMenus::Chooser;
+  void SetMenuChooser(MenuChooser chooser);
   void OpenProfileManager(int left, int top, int width, int height);
   // "Apply": the lighting page when it is shown, then every device commits its current profile.
   // Changes made over the session bus end the same way.
@@ -172,9 +169,9 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   bool SyncPageActive() const;
   QPoint PageOrigin() const { return {pageLeft_, pageTop_}; }
   QMenu* TrayMenu() const;
-  QMenu* LanguageMenu() const { return languageMenu_; }
-  QMenu* ProfileMenu() const { return profileMenu_; }
-  QMenu* DeviceMenu() const { return deviceMenu_; }
+  QMenu* LanguageMenu() const;
+  QMenu* ProfileMenu() const;
+  QMenu* DeviceMenu() const;
   QMenu* ButtonMenu() const;
   TrayIcon* Tray() const;
   RuntimeControlFactory& Controls();
@@ -194,7 +191,6 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   bool Handling() const;
   void FillProfileMenu();
   void ApplyHeaderCaptions();
-  void ShowDeviceImage(const std::string& file);
   void ResetAllHover();
   // ShowMainWindow, with whether the window counts as shown before.
   void ShowWindowFrom(bool show, bool refresh, bool wasShown);
@@ -217,7 +213,6 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   std::unique_ptr<StandIns> standIns_;
   std::string www_;
   std::filesystem::path skinDir_;
-  MenuChooser menuChooser_;
 
   // Image1 and the main skin.
   QPointer<skin::SkinView> image1_;
@@ -225,28 +220,16 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   int pageLeft_ = 0;
   int pageTop_ = 0;
   std::unique_ptr<PageHost> pages_;
-  device::HeaderCaptions header_;
-  QPointer<QLabel> deviceImage_;
-  std::string deviceImageFile_;
+  device::HeaderCaptions headerCaptions_;
+  std::unique_ptr<DeviceHeader> header_;
   int shownPage_ = -1;
-
-  // Menus.
-  QMenu* languageMenu_ = nullptr;
-  QMenu* profileMenu_ = nullptr;
-  QMenu* deviceMenu_ = nullptr;
-  std::unique_ptr<ButtonAssignmentMenu> buttonMenu_;
-  bool skinMenuOpen_ = false;
-
+  std::unique_ptr<MainMenus> menus_;
   std::unique_ptr<SystemTray> tray_;
-
   std::unique_ptr<FunctionBar> bar_;
   std::unique_ptr<BusyMode> busy_;
-
   std::unique_ptr<FirmwareProgress> progress_;
   std::unique_ptr<UpdateButton> updateButton_;
   bool updatingFirmware_ = false;
-
-
   std::unique_ptr<ProfileFiles> files_;
 
   bool painted_ = false;

@@ -42,7 +42,7 @@ void PageHost::SetInSight(bool windowShown) {
       page->Skin()->SetSight(Sight::kOutOfSight);
     else
       page->Skin()->SetSight(view && view->isVisibleTo(&window_) ? Sight::kInSight
-                                                                  : Sight::kCovered);
+                                                                 : Sight::kCovered);
   }
 }
 

@@ -47,9 +47,8 @@ void ProfileFiles::SetStartFolder(const std::string& folder) {
 
 bool ProfileFiles::Export(device::TClassDevice& device, int profileIndex) {
   const std::string proposed = utf16::ToUtf8(ProfileName(device, profileIndex));
-  const std::string file =
-      Choose(true, saveFolder_.empty() ? openFolder_ : saveFolder_, ProfileFilter(device),
-             device.ProfileFileExtension(), proposed);
+  const std::string file = Choose(true, saveFolder_.empty() ? openFolder_ : saveFolder_,
+                                  ProfileFilter(device), device.ProfileFileExtension(), proposed);
   if (file.empty()) return false;
   saveFolder_ = FolderOf(file);
   if (isOwnFile_(file)) return false;
@@ -73,8 +72,7 @@ std::string ProfileFiles::ChooseFirmwareFile(const std::string& filter,
 }
 
 std::string ProfileFiles::Choose(bool save, const std::string& folder, const std::string& filter,
-                                 const std::string& defaultExtension,
-                                 const std::string& proposed) {
+                                 const std::string& defaultExtension, const std::string& proposed) {
   std::string file;
   if (chooser_) {
     file = chooser_(save, folder, filter, proposed);

@@ -24,9 +24,9 @@ class ProfileFiles {
   // Wait for a released mouse button after a dialog closes.
   static constexpr int kButtonWaitMs = 1000;
   // Answers the dialogs without showing them (tests): the open and save answers.
-  using Chooser = std::function<std::string(bool save, const std::string& folder,
-                                            const std::string& filter,
-                                            const std::string& proposed)>;
+  using Chooser =
+      std::function<std::string(bool save, const std::string& folder, const std::string& filter,
+                                const std::string& proposed)>;
   using OwnFileTest = std::function<bool(const std::filesystem::path& file)>;
 
   ProfileFiles(QWidget& window, platform::Pump& pump, OwnFileTest isOwnFile);

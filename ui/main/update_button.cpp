@@ -45,7 +45,8 @@ void UpdateButton::Click() {
 
 void UpdateButton::Restart() {
   Stop();
-  timer_ = pump_.StartTimer(kHintMs, [this] { Tick(); }, false);
+  timer_ = pump_.StartTimer(
+      kHintMs, [this] { Tick(); }, false);
 }
 
 void UpdateButton::Stop() {

@@ -1,8 +1,8 @@
 // The choice of the function-page bar's layout from what a device brings: its own pages, the
 // synchronisation page when it joins the shared lighting, and its macro-group selector.
-#include <gtest/gtest.h>
-
 #include "ui/main/function_bar.h"
+
+#include <gtest/gtest.h>
 
 namespace ui {
 namespace {
@@ -38,8 +38,8 @@ TEST(ChooseFunctionBarTest, LayoutForEachKindOfDevice) {
       {-1, false, -1, {L::kNoGroup, 0, 1}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.ownPages << " pages, sync " << c.joinsSync << ", group "
-                                    << c.macroGroup);
+    SCOPED_TRACE(testing::Message()
+                 << c.ownPages << " pages, sync " << c.joinsSync << ", group " << c.macroGroup);
     const L got = ChooseFunctionBar(c.ownPages, c.joinsSync, c.macroGroup);
     EXPECT_EQ(got.kind, c.expected.kind);
     EXPECT_EQ(got.pages, c.expected.pages);
