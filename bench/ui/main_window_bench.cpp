@@ -6,7 +6,7 @@
 // new page on the screen (first visit and later ones), the time from choosing a language to the
 // last caption it changes, the memory after visiting every page of both devices, and the memory
 // after hiding to the tray (the bench owns the tray selection, so that the program hides there),
-// and shown again by a second start: the time to its paint and whether it shows what it showed.
+// and shown again by a second start: the time to its paint and to showing what it showed.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -390,15 +390,20 @@ void BM_OnScreen(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     state.counters["hidden_5s_rss_mb"] = StatusMb(pid, "VmRSS");
 
-    // Shown again by a second start, as from the menu: the time to its first paint, and whether
-    // it shows what it showed before hiding (1) or not (0).
+    // Shown again by a second start, as from the menu: the time to its first paint, and to
+    // showing exactly what it showed before hiding (-1: not within 5 s).
     const auto showStart = Clock::now();
     const pid_t second = Start(server.Display(), data.path(), {"Simulate"});
     state.counters["show_again_ms"] = UntilPainted(c, root, showStart);
+    double restored = -1;
+    while (restored < 0 && Clock::now() - showStart < std::chrono::seconds(5)) {
+      const auto seen = Clock::now();
+      if (const auto shown = x.WaitForWindow(kWindowName, 1000))
+        if (Part(x, *shown, whole) == lastSeen)
+          restored = std::chrono::duration<double, std::milli>(seen - showStart).count();
+    }
+    state.counters["restored_ms"] = restored;
     waitpid(second, nullptr, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const auto shownAgain = x.WaitForWindow(kWindowName, 5000);
-    state.counters["same_after_hide"] = shownAgain && Part(x, *shownAgain, whole) == lastSeen ? 1 : 0;
     Stop(pid);
     state.SetIterationTime(1);
   }
