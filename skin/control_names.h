@@ -107,7 +107,6 @@ inline constexpr char kPrevDevicePage[] = "Prev Device Page";
 inline constexpr char kNextDevicePage[] = "Next Device Page";
 inline constexpr char kFuncPageArea[] = "Func Page Area";
 inline constexpr NameFamily kPage{"Page", 1, 5};
-inline constexpr char kRemovedPage[] = "[Kiv-Remove-Page-%d]";  // a tab parked by the bar layout
 inline constexpr NameFamily kMacroGroup{"Macro Group", 1, 3};
 inline constexpr char kProfileSelect[] = "Profile Select";
 inline constexpr char kProfileSelect1[] = "Profile Select1";
