@@ -121,9 +121,9 @@ std::uint8_t* TClassDevice::ButtonLaunchPath(int index, int& outIndex) { return 
 
 int TClassDevice::FunctionPages(FunctionPageTable& table) const {
   table = {};
-  table[0] = {87, 91};
-  table[1] = {88, 88};
-  table[2] = {89, 138};
+  table[0] = {language_entry::kButton, language_entry::kButtonAssignment};
+  table[1] = {language_entry::kSensitivity, language_entry::kSensitivity};
+  table[2] = {language_entry::kLightingEffect, language_entry::kLighting};
   return 3;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "device/language_entries.h"
 #include "device/main_window_port.h"
 #include "device/page_skin.h"
 #include "platform/clock.h"
@@ -38,7 +39,7 @@ struct DeviceEnvironment {
 
 // One function-page tab: language entries of its tab text and of its page title.
 struct FunctionPageTexts {
-  int tabText = -1;
+  int tabText = -1;  // language entries
   int titleText = -1;
 };
 constexpr int kMaxDevicePages = 4;

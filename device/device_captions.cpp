@@ -8,10 +8,6 @@ namespace device {
 
 namespace {
 
-// Language entries of the announcements.
-constexpr int kTextRequiredVersion = 226;  // "The version of the device at least required ..."
-constexpr int kTextOsUnsupported = 279;    // "The OS does not support some of this device!"
-
 std::u16string Version(std::uint16_t version) { return utf16::FromUtf8(VersionText(version)); }
 
 }  // namespace
@@ -52,12 +48,12 @@ void DeviceManager::AnnounceFirmware(device::TClassDevice& device) {
   const std::u16string title = device::LanguageText(device.DisplayNameTextIndex());
   if (!device.firmwareInRange) {
     window_.MessageBox(title,
-                       device::LanguageText(kTextRequiredVersion) + u": " +
+                       device::LanguageText(language_entry::kRequiredVersion) + u": " +
                            Version(device.MinFirmwareVersion()) + u" - " +
                            Version(device.MaxFirmwareVersion()),
                        u"");
   } else if (!device.IsSupported()) {
-    window_.MessageBox(title, device::LanguageText(kTextOsUnsupported), u"");
+    window_.MessageBox(title, device::LanguageText(language_entry::kOsUnsupported), u"");
   }
 }
 

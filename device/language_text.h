@@ -1,8 +1,10 @@
 #pragma once
-// Texts by language entry index. The language tables install the current table's lookup; until
-// they do, and for an index outside the table, the text is empty.
+// Texts by language entry index (named in device/language_entries.h). The language tables install
+// the current table's lookup; until they do, and for an index outside the table, the text is empty.
 #include <functional>
 #include <string>
+
+#include "device/language_entries.h"
 
 namespace device {
 

@@ -33,9 +33,6 @@ constexpr const char* kEffectControls[] = {
 std::string StandardColourName(int index) { return choice::kStandard.Name(index / 8, index % 8); }
 std::string UserColourName(int slot) { return colour::kUserDef.Name(slot + 1); }
 
-constexpr int kTitleText = 124;   // "COLOR CONTROL"
-constexpr int kOkText = 80;       // "OK"
-constexpr int kCancelText = 82;   // "CANCEL"
 constexpr int kPreviewDelayMs = 100;
 constexpr skin::Colour kTitleRed = 0x0000FF;
 
@@ -134,11 +131,12 @@ int ColourWindow::Run(device::TClassDevice* device, const std::string& skinFile,
 void ColourWindow::SetUpSkin() {
   using skin::CaptionStyle;
   skin::TSkin& s = *skin_;
-  s.SetCaptionStyle(choice::kCaptionColorControl, device::LanguageText(kTitleText),
+  s.SetCaptionStyle(choice::kCaptionColorControl,
+                    device::LanguageText(language_entry::kColourControl),
                     CaptionStyle::WithFont({18, skin::kBold, kTitleRed}));
   for (const char* ok : {popup::kOk, popup::kAltOkUpper, popup::kAltOk})
-    s.SetCaption(ok, device::LanguageText(kOkText));
-  s.SetCaption(popup::kCancel, device::LanguageText(kCancelText));
+    s.SetCaption(ok, device::LanguageText(language_entry::kOk));
+  s.SetCaption(popup::kCancel, device::LanguageText(language_entry::kCancel));
   s.MakeToggle({choice::kStandardColor, choice::kCustomColor}, 0);
   for (int i = 0; i < device::kStandardColourCount; ++i) {
     const std::string name = StandardColourName(i);

@@ -24,21 +24,9 @@ namespace profile {
 
 namespace pm = skin_names::profile_manager;
 namespace popup = skin_names::popup;
+namespace entry = language_entry;
 
 namespace {
-
-// Language entries of the window's texts.
-constexpr int kTextOk = 80;
-constexpr int kTextApply = 81;
-constexpr int kTextCancel = 82;
-constexpr int kTextProfile = 86;
-constexpr int kTextTitle = 125;
-constexpr int kTextImport = 181;
-constexpr int kTextExport = 182;
-constexpr int kTextProfileList = 222;
-constexpr int kTextProfileItem = 223;
-constexpr int kTextProfileName = 224;
-constexpr int kTextProfilePath = 225;
 
 // Wide enough for the size, type and date columns of the program dialog's detail view.
 constexpr int kProgramDialogWidth = 800;
@@ -141,25 +129,26 @@ int ProfileManagerWindow::Run(const std::filesystem::path& skinFolder, ProfileMa
 
 void ProfileManagerWindow::SetTexts() {
   using device::LanguageText;
-  skin_->SetCaptionStyle(popup::kTitle, LanguageText(kTextTitle), Style(14, skin::kBold, kRed, 0));
+  skin_->SetCaptionStyle(popup::kTitle, LanguageText(entry::kProfileManagement),
+                         Style(14, skin::kBold, kRed, 0));
   const skin::CaptionStyle caption = Style(10, skin::kBold, kWhite, -1);
-  skin_->SetCaptionStyle(pm::kCaptionProfileList, LanguageText(kTextProfileList), caption);
-  skin_->SetCaptionStyle(pm::kCaptionProfileItem, LanguageText(kTextProfileItem), caption);
-  skin_->SetCaptionStyle(pm::kCaptionProfileName, LanguageText(kTextProfileName), caption);
-  skin_->SetCaptionStyle(pm::kCaptionHintProfileName, LanguageText(kTextProfileName), caption);
-  skin_->SetCaptionStyle(pm::kCaptionProfilePath, LanguageText(kTextProfilePath), caption);
+  skin_->SetCaptionStyle(pm::kCaptionProfileList, LanguageText(entry::kProfileList), caption);
+  skin_->SetCaptionStyle(pm::kCaptionProfileItem, LanguageText(entry::kProfileItem), caption);
+  skin_->SetCaptionStyle(pm::kCaptionProfileName, LanguageText(entry::kProfileName), caption);
+  skin_->SetCaptionStyle(pm::kCaptionHintProfileName, LanguageText(entry::kProfileName), caption);
+  skin_->SetCaptionStyle(pm::kCaptionProfilePath, LanguageText(entry::kProfilePath), caption);
   const skin::CaptionStyle button = Style(10, skin::kBold, kWhite, 0);
-  skin_->SetCaptionStyle(popup::kOk, LanguageText(kTextOk), button);
-  skin_->SetCaptionStyle(popup::kCancel, LanguageText(kTextCancel), button);
-  skin_->SetCaptionStyle(pm::kProfileApply, LanguageText(kTextApply), button);
+  skin_->SetCaptionStyle(popup::kOk, LanguageText(entry::kOk), button);
+  skin_->SetCaptionStyle(popup::kCancel, LanguageText(entry::kCancel), button);
+  skin_->SetCaptionStyle(pm::kProfileApply, LanguageText(entry::kApply), button);
   // The import and export buttons carry the words of the main window's profile menu.
-  skin_->SetCaptionStyle(pm::kImport, LanguageText(kTextImport), button);
-  skin_->SetCaptionStyle(pm::kExport, LanguageText(kTextExport), button);
+  skin_->SetCaptionStyle(pm::kImport, LanguageText(entry::kImport), button);
+  skin_->SetCaptionStyle(pm::kExport, LanguageText(entry::kExport), button);
   const skin::CaptionStyle row = Style(10, 0, kWhite, 0);
   for (int n = 1; n <= kManagedProfiles; ++n) {
     skin_->SetCaptionStyle(pm::kProfile.Name(n), state_.Name(n - 1), row);
     skin_->SetCaptionStyle(pm::kProfileLabel.Name(n),
-                           LanguageText(kTextProfile) + utf16::FromUtf8(std::to_string(n)), row);
+                           LanguageText(entry::kProfile) + utf16::FromUtf8(std::to_string(n)), row);
   }
 
   // Native Wayland windows cannot be watched; say so where it matters.

@@ -337,13 +337,13 @@ bool OnlineUpdate::DownloadProcedure(const std::filesystem::path& folder, bool d
   transferRunning_ = true;
   if (view_) view_->ShowProgressPage(downloadOnly);
   AttachStatus();
-  Status(kConnectingText);
+  Status(language_entry::kConnecting);
   bool installerStarted = false;
   // A check already under way (a device arrived while the window was open) is as fresh as a new
   // one: the procedure waits for it and goes on with what it found.
   const bool checkRunning = listingBusy_ || notesBusy_;
   if (!(checkRunning || StartCheck()) || !WaitForTransfers()) {
-    Status(kConnectionFailedText);
+    Status(language_entry::kConnectionFailed);
   } else {
     std::filesystem::path saveFolder;
     if (downloadOnly) {
@@ -364,7 +364,7 @@ bool OnlineUpdate::DownloadProcedure(const std::filesystem::path& folder, bool d
       if (device && (!device->firmwareOffered || device->firmwareOfferSeen)) continue;
       const std::string name = device ? device->offeredFirmwareFile : newestInstaller_;
       if (view_) view_->ShowDownloadName(utf16::FromUtf8(name));
-      Status(kDataDownloadingText);
+      Status(language_entry::kDataDownloading);
       window_.SetFirmwareProgressRange(0, 100, 0);
       std::filesystem::path target = saveFolder;
       if (!device && !downloadOnly) target = installerFolder = MakeStagingFolder();
@@ -374,10 +374,10 @@ bool OnlineUpdate::DownloadProcedure(const std::filesystem::path& folder, bool d
       // vouches for it; the installer is checked where it is started.
       if (ok && (downloadOnly || device)) ok = VerifyDownload(name, target, device);
       if (!ok) {
-        Status(kDataDownloadFailedText);
+        Status(language_entry::kDataDownloadFailed);
         break;
       }
-      Status(kDataDownloadCompleteText);
+      Status(language_entry::kDataDownloadComplete);
       window_.FillFirmwareProgress();
       if (downloadOnly) continue;
       if (device) {
@@ -390,13 +390,13 @@ bool OnlineUpdate::DownloadProcedure(const std::filesystem::path& folder, bool d
         continue;
       }
       installer = target / name;
-      Status(kStartInstallerText);
+      Status(language_entry::kStartInstaller);
       break;
     }
     if (!installer.empty()) {
       const int result = StartInstaller(installer);
       installerStarted = result != InstallerLaunch::kFailed;
-      Status(installerStarted ? kSetupStartsText : kSetupFailedText);
+      Status(installerStarted ? language_entry::kSetupStarts : language_entry::kSetupFailed);
     }
     if (!installerFolder.empty()) {
       std::error_code ec;

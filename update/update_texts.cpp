@@ -7,29 +7,30 @@ namespace {
 
 const char16_t* EnglishText(int entry) {
   switch (entry) {
-    case kOkText: return u"OK";
-    case kCancelText: return u"CANCEL";
-    case kBrowseText: return u"BROWSE";
-    case kPathLocalText: return u"PATH(LOCAL)";
-    case kUpdateTitleText: return u"UPDATE";
-    case kCloseText: return u"CLOSE";
-    case kOnlineUpdateText: return u"Online update";
-    case kDataDownloadingText: return u"Data download ...";
-    case kDataDownloadFailedText: return u"Data download failed!";
-    case kDataDownloadTitleText: return u"Data download";
-    case kUpdateButtonText: return u"UPDATE";
-    case kDownloadButtonText: return u"DOWNLOAD";
-    case kKeepOnlineHintText: return u"Do not power off and plug in the device and keep it online!";
-    case kInstallQuestionText:
+    case language_entry::kOk: return u"OK";
+    case language_entry::kCancel: return u"CANCEL";
+    case language_entry::kBrowse: return u"BROWSE";
+    case language_entry::kPathLocal: return u"PATH(LOCAL)";
+    case language_entry::kUpdateTitle: return u"UPDATE";
+    case language_entry::kClose: return u"CLOSE";
+    case language_entry::kOnlineUpdate: return u"Online update";
+    case language_entry::kDataDownloading: return u"Data download ...";
+    case language_entry::kDataDownloadFailed: return u"Data download failed!";
+    case language_entry::kDataDownloadTitle: return u"Data download";
+    case language_entry::kUpdateButton: return u"UPDATE";
+    case language_entry::kDownloadButton: return u"DOWNLOAD";
+    case language_entry::kKeepOnlineHint:
+      return u"Do not power off and plug in the device and keep it online!";
+    case language_entry::kInstallQuestion:
       return u"Install the new AP, the old AP will be overwritten and reply to the initial "
              u"settings, whether to continue?";
-    case kDataDownloadCompleteText: return u"Data download is complete.";
-    case kStartInstallerText: return u"Start the installer\u2026";
-    case kSetupStartsText: return u"Setup starts up.";
-    case kSetupFailedText: return u"Setup failed to start!";
-    case kCheckUpdatesText: return u"Check for online updates";
-    case kConnectingText: return u"Internet connection ...";
-    case kConnectionFailedText: return u"Internet connection failed!";
+    case language_entry::kDataDownloadComplete: return u"Data download is complete.";
+    case language_entry::kStartInstaller: return u"Start the installer\u2026";
+    case language_entry::kSetupStarts: return u"Setup starts up.";
+    case language_entry::kSetupFailed: return u"Setup failed to start!";
+    case language_entry::kCheckUpdates: return u"Check for online updates";
+    case language_entry::kConnecting: return u"Internet connection ...";
+    case language_entry::kConnectionFailed: return u"Internet connection failed!";
     default: return u"";
   }
 }

@@ -8,18 +8,18 @@ namespace {
 
 const char16_t* EnglishText(int entry) {
   switch (entry) {
-    case kFileErrorText: return u"Firmware file error!";
-    case kConfirmUpdateText: return u"Are you sure to update the firmware?";
-    case kDeviceInitialText: return u"Device initial\u2026";
-    case kDeviceInitialFailedText: return u"Device initial failed!";
-    case kDataWritingText: return u"Data written in ...";
-    case kDataWriteFailedText: return u"Data write failed!";
-    case kDataVerificationText: return u"Data Verification ...";
-    case kDataValidationFailedText: return u"Data validation failed!";
-    case kDeviceRebootText: return u"Device reboot\u2026";
-    case kDeviceRestartFailedText:
+    case language_entry::kFirmwareFileError: return u"Firmware file error!";
+    case language_entry::kConfirmFirmwareUpdate: return u"Are you sure to update the firmware?";
+    case language_entry::kDeviceInitial: return u"Device initial\u2026";
+    case language_entry::kDeviceInitialFailed: return u"Device initial failed!";
+    case language_entry::kDataWriting: return u"Data written in ...";
+    case language_entry::kDataWriteFailed: return u"Data write failed!";
+    case language_entry::kDataVerification: return u"Data Verification ...";
+    case language_entry::kDataValidationFailed: return u"Data validation failed!";
+    case language_entry::kDeviceReboot: return u"Device reboot\u2026";
+    case language_entry::kDeviceRestartFailed:
       return u"Device restart failed, please manually insert the device!";
-    case kUpdateSuccessfulText: return u"Firmware update is successful.";
+    case language_entry::kFirmwareUpdateSuccessful: return u"Firmware update is successful.";
     default: return u"";
   }
 }

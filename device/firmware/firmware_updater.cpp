@@ -67,12 +67,12 @@ int FirmwareUpdater::UpdateFirmware(TClassDevice& device, FirmwareFileField* edi
     if (edit) edit->ShowFileName(utf16::FromUtf8(file));
     const std::u16string title = LanguageText(device.DisplayNameTextIndex());
     if (result == kFileRejected) {
-      window_.MessageBox(title, FirmwareText(kFileErrorText), u"");
+      window_.MessageBox(title, FirmwareText(language_entry::kFirmwareFileError), u"");
     } else {
       const bool confirmed =
           useOffered ||
           window_.MessageBox(title,
-                             FirmwareText(kConfirmUpdateText) + u"\n\n(FW: " +
+                             FirmwareText(language_entry::kConfirmFirmwareUpdate) + u"\n\n(FW: " +
                                  utf16::FromUtf8(VersionText(std::uint16_t(version))) + u")",
                              u"") == 1;
       if (confirmed) Flash(device, target);
@@ -108,7 +108,7 @@ void FirmwareUpdater::Flash(TClassDevice& device, const FirmwareProgressTarget* 
     if (port)
       RegisterBootLoader(pump_).Run(*port, *image, progress);
     else
-      progress.Status(kDeviceInitialFailedText);
+      progress.Status(language_entry::kDeviceInitialFailed);
   }
   lastStatus_ = progress.LastStatus();
 

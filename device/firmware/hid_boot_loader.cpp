@@ -150,31 +150,32 @@ bool HidBootLoader::Restart(TClassDevice& device) {
 
 int HidBootLoader::Run(TClassDevice& device, const FirmwareImage& image,
                        FirmwareProgress& progress) {
-  progress.Status(kDeviceInitialText);
+  progress.Status(language_entry::kDeviceInitial);
   if (!EnterBootLoader(device)) {
-    progress.Status(kDeviceInitialFailedText);
+    progress.Status(language_entry::kDeviceInitialFailed);
     return progress.LastStatus();
   }
 
-  progress.Status(kDataWritingText);
+  progress.Status(language_entry::kDataWriting);
   progress.Range(int(2 * (kFlashEnd - kFlashStart)));
   if (!Erase(progress) || !Write(image, progress)) {
-    progress.Status(kDataWriteFailedText);
+    progress.Status(language_entry::kDataWriteFailed);
     Restart(device);
     return progress.LastStatus();
   }
 
-  progress.Status(kDataVerificationText);
+  progress.Status(language_entry::kDataVerification);
   // Every byte of the image must read back as it was sent; the bytes outside the firmware's part
   // stay 0xFF on both sides unless the image has data there that the device cannot hold.
   if (!ReadBack(progress) || *readBackImage_ != image) {
-    progress.Status(kDataValidationFailedText);
+    progress.Status(language_entry::kDataValidationFailed);
     Restart(device);
     return progress.LastStatus();
   }
 
-  progress.Status(kDeviceRebootText);
-  progress.Status(Restart(device) ? kUpdateSuccessfulText : kDeviceRestartFailedText);
+  progress.Status(language_entry::kDeviceReboot);
+  progress.Status(Restart(device) ? language_entry::kFirmwareUpdateSuccessful
+                                  : language_entry::kDeviceRestartFailed);
   return progress.LastStatus();
 }
 

@@ -90,33 +90,33 @@ bool RegisterBootLoader::Restart(RegisterPort& port) {
 
 int RegisterBootLoader::Run(RegisterPort& port, const FirmwareImage& image,
                             FirmwareProgress& progress) {
-  progress.Status(kDeviceInitialText);
+  progress.Status(language_entry::kDeviceInitial);
   progress.Range(int(kFlashEnd - kFlashStart));
   if (!EnterProgramming(port)) {
-    progress.Status(kDeviceInitialFailedText);
+    progress.Status(language_entry::kDeviceInitialFailed);
     return progress.LastStatus();
   }
 
-  progress.Status(kDataWritingText);
+  progress.Status(language_entry::kDataWriting);
   progress.Range(kWriteProgressMaximum);
   if (!Erase(port, progress) || !Write(port, image, progress)) {
-    progress.Status(kDataWriteFailedText);
+    progress.Status(language_entry::kDataWriteFailed);
     Restart(port);
     return progress.LastStatus();
   }
 
-  progress.Status(kDataVerificationText);
+  progress.Status(language_entry::kDataVerification);
   if (!Verify(port, image, progress)) {
-    progress.Status(kDataValidationFailedText);
+    progress.Status(language_entry::kDataValidationFailed);
     Restart(port);
     return progress.LastStatus();
   }
 
-  progress.Status(kDeviceRebootText);
+  progress.Status(language_entry::kDeviceReboot);
   if (Restart(port)) {
-    progress.Status(kUpdateSuccessfulText);
+    progress.Status(language_entry::kFirmwareUpdateSuccessful);
   } else {
-    progress.Status(kDeviceRestartFailedText);
+    progress.Status(language_entry::kDeviceRestartFailed);
     WriteMode(port, kRestartFirst);
     WriteMode(port, kRestartSecond);
   }

@@ -396,10 +396,11 @@ device::ProfileRecordRef TClassDeviceHeadset::ProfileRecord(int index) {
 
 int TClassDeviceHeadset::FunctionPages(device::FunctionPageTable& table) const {
   table = {};
-  table[0] = {268, 268};  // "AUDIO"
-  table[1] = {269, 269};  // "EQ"
-  table[2] = {270, 270};  // "VIRTUAL 7.1"
-  table[3] = {89, 138};   // "LIGHTING EFFECT", "LIGHTING"
+  namespace entry = language_entry;
+  table[0] = {entry::kAudio, entry::kAudio};
+  table[1] = {entry::kEq, entry::kEq};
+  table[2] = {entry::kVirtual71, entry::kVirtual71};
+  table[3] = {entry::kLightingEffect, entry::kLighting};
   return 4;
 }
 

@@ -107,7 +107,7 @@ class TClassDeviceHeadset : public device::TClassDevice,
   void RefreshSecondaryVersion() override;
   void DeleteDataFiles() override;
   std::string DeviceImageFile() const override { return skin_names::device_image::kHeadset; }
-  int DisplayNameTextIndex() const override { return 261; }
+  int DisplayNameTextIndex() const override { return language_entry::kGamingHeadset; }
   int LightSyncKindMask() const override { return 8; }
   std::uint16_t MinFirmwareVersion() const override { return 0x0001; }
   std::uint16_t MaxFirmwareVersion() const override { return 0x9999; }

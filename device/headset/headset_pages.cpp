@@ -15,6 +15,7 @@ namespace {
 
 namespace names = skin_names::headset;
 namespace light = skin_names::light;
+namespace entry = language_entry;
 using device::LanguageText;
 
 struct Caption {
@@ -23,27 +24,36 @@ struct Caption {
 };
 
 constexpr Caption kAudioCaptions[] = {
-    {names::kHeadsetVolumeCaption, 247}, {names::kMasterVolumeCaption, 248},
-    {names::kLeftVolumeCaption, 250},    {names::kRightVolumeCaption, 249},
-    {names::kMicVolumeCaption, 252},
+    {names::kHeadsetVolumeCaption, entry::kHeadsetVolume},
+    {names::kMasterVolumeCaption, entry::kMasterVolume},
+    {names::kLeftVolumeCaption, entry::kLeftVolume},
+    {names::kRightVolumeCaption, entry::kRightVolume},
+    {names::kMicVolumeCaption, entry::kMicVolume},
 };
 // Captions beside the two mute boxes.
-constexpr Caption kMuteCaptions[] = {{names::kHeadsetMuteCaption, 251},
-                                     {names::kMicMuteCaption, 253}};
-constexpr int kPresetTexts[6] = {255, 256, 257, 258, 259, 260};
-constexpr int kSurroundText = 260;
-constexpr int kVirtual71Text = 270;
+constexpr Caption kMuteCaptions[] = {{names::kHeadsetMuteCaption, entry::kMute},
+                                     {names::kMicMuteCaption, entry::kMicMute}};
+constexpr int kPresetTexts[6] = {entry::kEqDefault,     entry::kEqDefault + 1,
+                                 entry::kEqDefault + 2, entry::kEqDefault + 3,
+                                 entry::kEqDefault + 4, entry::kSurround};
 constexpr Caption kLightingCaptions[] = {
-    {names::kLightEffectLightedCaption, 101}, {names::kLightEffectBreathCaption, 102},
-    {names::kLightEffectBlinkCaption, 105},   {light::kSpeedFastCaption, 111},
-    {light::kSpeedSlowCaption, 109},          {names::kLightDimCaption, 116},
-    {light::kBrightCaption, 115},             {light::kLedSingleMode, 120},
-    {light::kLedRgbMode, 121},                {light::kLedLogoColor, 193},
-    {light::kEffectCaption, 89},              {light::kSpeedCaption, 118},
-    {light::kLightCaption, 145},              {light::kLedSetupCaption, 196},
+    {names::kLightEffectLightedCaption, entry::kFullLightened},
+    {names::kLightEffectBreathCaption, entry::kBreathingCycle},
+    {names::kLightEffectBlinkCaption, entry::kBlink},
+    {light::kSpeedFastCaption, entry::kFast},
+    {light::kSpeedSlowCaption, entry::kSlow},
+    {names::kLightDimCaption, entry::kLightOff},
+    {light::kBrightCaption, entry::kBrightest},
+    {light::kLedSingleMode, entry::kSingleLedSetting},
+    {light::kLedRgbMode, entry::kRandom},
+    {light::kLedLogoColor, entry::kLogo},
+    {light::kEffectCaption, entry::kLightingEffect},
+    {light::kSpeedCaption, entry::kPulsation},
+    {light::kLightCaption, entry::kLightingStep},
+    {light::kLedSetupCaption, entry::kLedSetting},
 };
 // Effects 0-2 of the light controller: full, breathing, blink.
-constexpr int kEffectTexts[3] = {101, 102, 105};
+constexpr int kEffectTexts[3] = {entry::kFullLightened, entry::kBreathingCycle, entry::kBlink};
 constexpr int kEffectCount = 3;
 constexpr int kVirtual71Levels = 17;
 constexpr int kModeGroup = 1, kPresetGroup = 2;
@@ -319,10 +329,10 @@ void HeadsetPages::RefreshTexts() {
   if (skin::TSkin* s = PageSkin(kEqualiserPage)) {
     for (int preset = 0; preset < 6; ++preset)
       s->SetCaption(names::kEqPresets[preset], LanguageText(kPresetTexts[preset]));
-    SetCaptionBesideBox(*s, names::kEqSurroundEnabled, LanguageText(kSurroundText));
+    SetCaptionBesideBox(*s, names::kEqSurroundEnabled, LanguageText(entry::kSurround));
   }
   if (skin::TSkin* s = PageSkin(kVirtual71Page))
-    SetCaptionBesideBox(*s, names::kVirtual7ch1Enabled, LanguageText(kVirtual71Text));
+    SetCaptionBesideBox(*s, names::kVirtual7ch1Enabled, LanguageText(entry::kVirtual71));
   if (skin::TSkin* s = PageSkin(kLightingPage))
     for (const Caption& c : kLightingCaptions) s->SetCaption(c.name, LanguageText(c.text));
   if (effectMenu_)

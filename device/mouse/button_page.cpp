@@ -14,14 +14,6 @@ namespace names = skin_names::mouse;
 using device::LanguageText;
 
 constexpr std::uint8_t kLeftClickAction = 13;  // "Left Click"
-constexpr int kNeedsClickText = 191;           // 'AT LEAST ONE BUTTON MUST BE "CLICK"'
-constexpr int kResetTitleText = 152;           // "RESET TO DEFAULT SETTING!"
-constexpr int kResetQuestionText = 153;        // "ARE YOU SURE YOU WANT TO CONTINUE?"
-constexpr int kResetLossText = 154;            // "ALL SETTINGS BE LOST!"
-constexpr int kMacroManagerText = 92;
-constexpr int kResetStringText = 129;
-constexpr int kResetText = 128;
-constexpr int kSmartKeyText = 78;
 constexpr int kSmartKeyDigits = 3;
 
 // The window mode whose description names a button of this kind; none for the other kinds.
@@ -68,10 +60,10 @@ void ButtonPage::OnShown() {
 
 void ButtonPage::RefreshTexts() {
   if (!skin_) return;
-  skin_->SetCaption(names::kMacroManager, LanguageText(kMacroManagerText));
-  skin_->SetCaption(names::kResetDefaultString, LanguageText(kResetStringText));
-  skin_->SetCaption(names::kResetDefault, LanguageText(kResetText));
-  skin_->SetCaption(names::kSmartKeyCaption, LanguageText(kSmartKeyText));
+  skin_->SetCaption(names::kMacroManager, LanguageText(language_entry::kMacroManager));
+  skin_->SetCaption(names::kResetDefaultString, LanguageText(language_entry::kResetDefaultString));
+  skin_->SetCaption(names::kResetDefault, LanguageText(language_entry::kResetDefault));
+  skin_->SetCaption(names::kSmartKeyCaption, LanguageText(language_entry::kSmartKey));
   RefreshButtonCaptions(-1);
 }
 
@@ -117,9 +109,9 @@ void ButtonPage::OnClick(skin::TSkin& skin, skin::TSkinButton& control) {
                                      CatalogueBlock("MacroManagement"), context_.buttonWindow))
       Refresh();
   } else if (name == names::kResetDefault) {
-    const std::u16string message =
-        LanguageText(kResetQuestionText) + u"\r\n\r\n" + LanguageText(kResetLossText);
-    if (context_.window->MessageBox(u"", message, LanguageText(kResetTitleText)) == 1) {
+    const std::u16string message = LanguageText(language_entry::kResetQuestion) + u"\r\n\r\n" +
+                                   LanguageText(language_entry::kResetWarning);
+    if (context_.window->MessageBox(u"", message, LanguageText(language_entry::kResetTitle)) == 1) {
       context_.mouse.ResetProfile();
       context_.window->RefreshDevicePages();
     }
@@ -131,7 +123,7 @@ void ButtonPage::OnButton(int button) {
   if (!window || !skin_) return;
   if (!AnotherButtonClicks(button)) {
     // Without a left click elsewhere the mouse could no longer click.
-    window->MessageBox(u"", LanguageText(kNeedsClickText), u"");
+    window->MessageBox(u"", LanguageText(language_entry::kNeedsClickButton), u"");
     return;
   }
   window->PopupButtonAssignmentMenu(*skin_, names::kBtn.Name(button + 1), [this, button](std::string_view item) {

@@ -12,13 +12,15 @@ namespace {
 namespace names = skin_names::mouse;
 namespace light = skin_names::light;
 namespace colour = skin_names::colour;
+namespace entry = language_entry;
 using device::LanguageText;
 
 constexpr const char* kEffects[5] = {names::kLightEffectOff, names::kLightEffectLighted,
                                      names::kLightEffectBreath, names::kLightEffectBlink,
                                      names::kLightEffectPulse};
 // Names of effects 0-4: "OFF", "FULL LIGHTENED", "BREATHING CYCLE", "BLINK", "FLUID".
-constexpr int kEffectTexts[5] = {116, 101, 102, 105, 103};
+constexpr int kEffectTexts[5] = {entry::kLightOff, entry::kFullLightened, entry::kBreathingCycle,
+                                 entry::kBlink, entry::kFluid};
 constexpr int kEffectGroup = 0, kModeGroup = 1;
 constexpr int kUserColours = 9, kLeds = 5;
 
@@ -27,20 +29,25 @@ struct Caption {
   int text;
 };
 constexpr Caption kCaptions[] = {
-    {light::kEffectCaption, 89},        {light::kSpeedCaption, 118},
-    {light::kSpeedFastCaption, 111},    {light::kSpeedSlowCaption, 109},
-    {light::kLightCaption, 234},        {names::kLightOffCaption, 116},
-    {light::kBrightCaption, 115},       {light::kLedSetupCaption, 196},
-    {light::kLedSingleModeCaption, 120}, {light::kLedRgbModeCaption, 121},
-    {light::kLedLogoColor, 193},        {names::kResetSingleLedSetup, 128},
+    {light::kEffectCaption, entry::kLightingEffect},
+    {light::kSpeedCaption, entry::kPulsation},
+    {light::kSpeedFastCaption, entry::kFast},
+    {light::kSpeedSlowCaption, entry::kSlow},
+    {light::kLightCaption, entry::kBrightness},
+    {names::kLightOffCaption, entry::kLightOff},
+    {light::kBrightCaption, entry::kBrightest},
+    {light::kLedSetupCaption, entry::kLedSetting},
+    {light::kLedSingleModeCaption, entry::kSingleLedSetting},
+    {light::kLedRgbModeCaption, entry::kRandom},
+    {light::kLedLogoColor, entry::kLogo},
+    {names::kResetSingleLedSetup, entry::kResetDefault},
 };
 // Captions that may take two lines in the longer languages.
 constexpr Caption kWrappedCaptions[] = {
-    {light::kLedSingleMode, 120},
-    {light::kLedRgbMode, 121},
-    {names::kResetSingleLedSetupCaption, 195},
+    {light::kLedSingleMode, entry::kSingleLedSetting},
+    {light::kLedRgbMode, entry::kRandom},
+    {names::kResetSingleLedSetupCaption, entry::kResetSingleLedSetting},
 };
-constexpr int kScrollLedText = 239;
 
 }  // namespace
 
@@ -103,7 +110,7 @@ void LightingPage::RefreshTexts() {
   for (const Caption& c : kCaptions) skin_->SetCaption(c.name, LanguageText(c.text));
   for (const Caption& c : kWrappedCaptions) skin_->SetWrappedCaption(c.name, LanguageText(c.text));
   for (skin::TSkinButton* led : LedSwatches())
-    if (led->name == names::kLedScrollColor) led->caption = LanguageText(kScrollLedText);
+    if (led->name == names::kLedScrollColor) led->caption = LanguageText(entry::kScroll);
   if (effectMenu_)
     for (int effect = kLightOn; effect <= kFluid; ++effect)
       effectMenu_->SetItemCaption(effect, LanguageText(kEffectTexts[effect]));

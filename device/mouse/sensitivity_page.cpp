@@ -18,12 +18,13 @@ constexpr const char* kTabs[SensitivityPage::kTabCount] = {
 constexpr const char* kSubPageFiles[SensitivityPage::kTabCount] = {
     names::kDpiFile, names::kPollingRateFile, names::kDoubleClickFile, names::kPointerSpeedFile,
     names::kScrollSpeedFile};
-constexpr int kTabTexts[SensitivityPage::kTabCount] = {94, 93, 95, 96, 98};
+constexpr int kTabTexts[SensitivityPage::kTabCount] = {
+    language_entry::kDpiSetting, language_entry::kPollingRate, language_entry::kDoubleClick,
+    language_entry::kPointerSpeed, language_entry::kScrollSpeed};
 
 constexpr const char* kRates[4] = {names::k125Hz, names::k250Hz, names::k500Hz, names::k1000Hz};
 constexpr std::uint8_t kRateCodes[4] = {kRate125Hz, kRate250Hz, kRate500Hz, kRate1000Hz};
 
-constexpr int kLowText = 136, kHighText = 137, kEnhanceText = 97, kOnePageText = 99;
 constexpr int kLevels = 6, kSteps = 9;
 
 // Toggle groups of the DPI sub-page: modes, captions, then one per level's step checks.
@@ -114,13 +115,14 @@ void SensitivityPage::RefreshTexts() {
     for (const char* rate : kRates) s->SetCaption(rate, std::u16string(rate, rate + std::strlen(rate)));
   for (Tab t : {kDoubleClickTab, kPointerTab, kScrollTab})
     if (skin::TSkin* s = SubPage(t)) {
-      s->SetCaption(names::kLowCaption, LanguageText(kLowText));
-      s->SetCaption(names::kHighCaption, LanguageText(kHighText));
+      s->SetCaption(names::kLowCaption, LanguageText(language_entry::kLow));
+      s->SetCaption(names::kHighCaption, LanguageText(language_entry::kHigh));
     }
   if (skin::TSkin* s = SubPage(kPointerTab))
-    s->SetCaption(names::kEnhancePointPrecisionCaption, LanguageText(kEnhanceText));
+    s->SetCaption(names::kEnhancePointPrecisionCaption,
+                  LanguageText(language_entry::kEnhancePointerPrecision));
   if (skin::TSkin* s = SubPage(kScrollTab))
-    s->SetCaption(names::kScroll1PageCaption, LanguageText(kOnePageText));
+    s->SetCaption(names::kScroll1PageCaption, LanguageText(language_entry::kScrollOnePage));
 }
 
 void SensitivityPage::Refresh() {

@@ -121,7 +121,7 @@ class TClassDeviceVykMouse : public device::TClassDevice {
   std::string FirmwareFileDescription() const override { return "VYK FW file"; }
   void DeleteDataFiles() override;
   std::string DeviceImageFile() const override { return skin_names::device_image::kMouse; }
-  int DisplayNameTextIndex() const override { return 127; }  // "GAMING MOUSE"
+  int DisplayNameTextIndex() const override { return language_entry::kGamingMouse; }
   int LightSyncKindMask() const override { return 2; }
   std::uint16_t MinFirmwareVersion() const override { return 0x0001; }
   std::uint16_t MaxFirmwareVersion() const override { return 0x0099; }

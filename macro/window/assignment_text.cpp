@@ -35,8 +35,8 @@ std::u16string DescribeAssignment(ButtonFunctionMode mode, const FunctionRecord&
         text += part;
       };
       if (!record.noModifier) {
-        const std::u16string names[4] = {texts::kCtrl, texts::Text(texts::kShift), texts::kAlt,
-                                         texts::kWin};
+        const std::u16string names[4] = {texts::kCtrl, texts::Text(language_entry::kShift),
+                                         texts::kAlt, texts::kWin};
         for (int i = 0; i < 4; ++i)
           if (record.modifiers[i]) add(names[i]);
       }
@@ -45,7 +45,7 @@ std::u16string DescribeAssignment(ButtonFunctionMode mode, const FunctionRecord&
     }
     case ButtonFunctionMode::kMouseRepeat: {
       int button = RepeatedClickButton(record);
-      return texts::Text(texts::kLeftClick + button);
+      return texts::Text(language_entry::kLeftClick + button);
     }
     case ButtonFunctionMode::kKeyRepeat:
       return KeyWordName(record.block.Word(0), namer);

@@ -41,20 +41,14 @@ constexpr std::uint16_t kClickBits[3] = {MacroEvent::kLeft, MacroEvent::kRight,
 
 int TitleText(ButtonFunctionMode mode) {
   switch (mode) {
-    case ButtonFunctionMode::kShortcut:
-      return texts::kAssignShortcut;
-    case ButtonFunctionMode::kMouseRepeat:
-      return texts::kMouseClick;
-    case ButtonFunctionMode::kKeyRepeat:
-      return texts::kKeyboardKeys;
-    case ButtonFunctionMode::kMacroManager:
-      return texts::kMacro;
-    case ButtonFunctionMode::kMacroSelect:
-      return texts::kSelectAMacro;
-    case ButtonFunctionMode::kSmartKeyDelay:
-      return texts::kSmartKey;
+    case ButtonFunctionMode::kShortcut: return language_entry::kAssignShortcut;
+    case ButtonFunctionMode::kMouseRepeat: return language_entry::kMouseClick;
+    case ButtonFunctionMode::kKeyRepeat: return language_entry::kKeyboardKeys;
+    case ButtonFunctionMode::kMacroManager: return language_entry::kMacro;
+    case ButtonFunctionMode::kMacroSelect: return language_entry::kSelectAMacro;
+    case ButtonFunctionMode::kSmartKeyDelay: return language_entry::kSmartKey;
   }
-  return texts::kMacro;
+  return language_entry::kMacro;
 }
 
 }  // namespace
@@ -187,8 +181,8 @@ bool MacroWindow::Open(const std::string& skinFile, ButtonFunctionMode mode, Fun
     return false;
   }
   resize(main_->SkinSize().width, main_->SkinSize().height);
-  main_->SetCaption(popup::kOk, texts::Text(texts::kOk));
-  main_->SetCaption(popup::kCancel, texts::Text(texts::kCancel));
+  main_->SetCaption(popup::kOk, texts::Text(language_entry::kOk));
+  main_->SetCaption(popup::kCancel, texts::Text(language_entry::kCancel));
   // Setting up the edits (their ranges clamp the text left from the last run) is no user input:
   // the caller's record stays as it came.
   loadingPage_ = true;
@@ -316,11 +310,11 @@ void MacroWindow::BuildPage() {
 void MacroWindow::BuildShortcutPage() {
   main_->MakeToggle({names::kCtrl, names::kShift, names::kAlt, names::kWin, names::kNone}, -1);
   main_->SetCaption(names::kCaptionCtrl, texts::kCtrl);
-  main_->SetCaption(names::kCaptionShift, texts::Text(texts::kShift));
+  main_->SetCaption(names::kCaptionShift, texts::Text(language_entry::kShift));
   main_->SetCaption(names::kCaptionAlt, texts::kAlt);
   main_->SetCaption(names::kCaptionWin, texts::kWin);
-  main_->SetCaption(names::kNone, texts::Text(texts::kNone));
-  main_->SetCaption(names::kSingleKey, texts::Text(texts::kSingleKey));
+  main_->SetCaption(names::kNone, texts::Text(language_entry::kNone));
+  main_->SetCaption(names::kSingleKey, texts::Text(language_entry::kSingleKey));
   Embed(main_.get(), names::kSingleKey, keyEdit_);
 }
 
@@ -333,10 +327,10 @@ void MacroWindow::BuildRepeatPage() {
 
 void MacroWindow::BuildSelectPage() {
   main_->MakeToggle({names::kRepeatTimes, names::kRepeatAlways, names::kRepeatBreak}, 1);
-  main_->SetCaption(names::kCaptionMacroSelect, texts::Text(texts::kPleaseSelectMacro));
-  main_->SetCaption(names::kCaptionRepeatTimes, texts::Text(texts::kRepeatNumberOrKey));
-  main_->SetCaption(names::kCaptionRepeatAlways, texts::Text(texts::kRepeatUntilKeyPress));
-  main_->SetCaption(names::kCaptionRepeatBreak, texts::Text(texts::kRepeatUntilRelease));
+  main_->SetCaption(names::kCaptionMacroSelect, texts::Text(language_entry::kPleaseSelectMacro));
+  main_->SetCaption(names::kCaptionRepeatTimes, texts::Text(language_entry::kRepeatNumberOrKey));
+  main_->SetCaption(names::kCaptionRepeatAlways, texts::Text(language_entry::kRepeatUntilKeyPress));
+  main_->SetCaption(names::kCaptionRepeatBreak, texts::Text(language_entry::kRepeatUntilRelease));
 }
 
 void MacroWindow::BuildSmartKeyPage() {
@@ -351,7 +345,7 @@ void MacroWindow::LoadPage(bool full) {
   switch (mode_) {
     case ButtonFunctionMode::kMouseRepeat: {
       mouseChoice_ = RepeatedClickButton(working);
-      main_->SetCaption(names::kBtn, texts::Text(texts::kLeftClick + mouseChoice_));
+      main_->SetCaption(names::kBtn, texts::Text(language_entry::kLeftClick + mouseChoice_));
       speedEdit_->SetValue(std::min(working.block.Word(1) & 0xFF, kSpeedMaximum));
       repeatEdit_->SetValue(working.block.repeatCount);
       break;
@@ -518,10 +512,12 @@ void MacroWindow::ScrollToLine(int line, bool centre) {
   eventList_->ScrollToLine(line, centre);
 }
 
-void MacroWindow::ShowSelectMacroFirst() { Message(texts::Text(texts::kSelectMacroFirst)); }
+void MacroWindow::ShowSelectMacroFirst() {
+  Message(texts::Text(language_entry::kSelectMacroFirst));
+}
 
 bool MacroWindow::ConfirmDeleteAll() {
-  return Message(texts::Text(texts::kDeleteContentQuestion)) == kWindowOk;
+  return Message(texts::Text(language_entry::kDeleteContentQuestion)) == kWindowOk;
 }
 
 int MacroWindow::Message(const std::u16string& message) {
@@ -537,21 +533,11 @@ void MacroWindow::KeyCaptured(std::uint16_t pressWord, const std::u16string& nam
 std::u16string MacroWindow::MouseButtonName(std::uint16_t buttonBit) const {
   int index = -1;
   switch (buttonBit) {
-    case MacroEvent::kLeft:
-      index = texts::kLeft;
-      break;
-    case MacroEvent::kRight:
-      index = texts::kRight;
-      break;
-    case MacroEvent::kMiddle:
-      index = texts::kMiddle;
-      break;
-    case MacroEvent::kForward:
-      index = texts::kForward;
-      break;
-    case MacroEvent::kBackward:
-      index = texts::kBackward;
-      break;
+    case MacroEvent::kLeft: index = language_entry::kLeft; break;
+    case MacroEvent::kRight: index = language_entry::kRight; break;
+    case MacroEvent::kMiddle: index = language_entry::kMiddle; break;
+    case MacroEvent::kForward: index = language_entry::kForward; break;
+    case MacroEvent::kBackward: index = language_entry::kBackward; break;
   }
   return texts::Text(index);
 }

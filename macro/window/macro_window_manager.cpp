@@ -43,29 +43,31 @@ void MacroWindow::BuildManagerPage() {
   m.MakeToggle({names::kLoopTimes, names::kLoopTimesUntilPress, names::kLoopTimesUntilRelease},
                kLoopGroup);
   m.MakeToggle(names::kItemInsert, -1);
-  m.SetCaption(names::kStartRecord, texts::Text(texts::kStart));
+  m.SetCaption(names::kStartRecord, texts::Text(language_entry::kStart));
 
   const std::pair<const char*, int> captions[] = {
-      {names::kCaptionMacroSelect, texts::kMacroSelect},
-      {names::kCaptionMacroName, texts::kMacroName},
-      {names::kCaptionEditTimes, texts::kRepeatTheMacro},
-      {names::kCaptionDelayTime, texts::kDelayTime},
-      {names::kCaptionDelayOn, texts::kRecord},
-      {names::kCaptionDelayOff, texts::kIgnore},
-      {names::kCaptionDelayFixed, texts::kFixed},
-      {names::kCaptionRecordMode, texts::kRecordMode},
-      {names::kCaptionRecordBefore, texts::kStartRecordBefore},
-      {names::kCaptionRecordAfter, texts::kStartRecordAfter},
-      {names::kCaptionKeySeqNo, texts::kNumber},
-      {names::kCaptionKeySeqDevice, texts::kDevice},
-      {names::kCaptionKeySeqAction, texts::kAction},
-      {names::kCaptionKeySeqKey, texts::kKey},
-      {names::kCaptionInsertOption, texts::kPlaybackOption},
+      {names::kCaptionMacroSelect, language_entry::kMacroSelect},
+      {names::kCaptionMacroName, language_entry::kMacroName},
+      {names::kCaptionEditTimes, language_entry::kRepeatTheMacro},
+      {names::kCaptionDelayTime, language_entry::kDelayTime},
+      {names::kCaptionDelayOn, language_entry::kRecord},
+      {names::kCaptionDelayOff, language_entry::kIgnore},
+      {names::kCaptionDelayFixed, language_entry::kFixed},
+      {names::kCaptionRecordMode, language_entry::kRecordMode},
+      {names::kCaptionRecordBefore, language_entry::kStartRecordBefore},
+      {names::kCaptionRecordAfter, language_entry::kStartRecordAfter},
+      {names::kCaptionKeySeqNo, language_entry::kNumber},
+      {names::kCaptionKeySeqDevice, language_entry::kDevice},
+      {names::kCaptionKeySeqAction, language_entry::kAction},
+      {names::kCaptionKeySeqKey, language_entry::kKey},
+      {names::kCaptionInsertOption, language_entry::kPlaybackOption},
   };
   for (const auto& [control, text] : captions) m.SetCaption(control, texts::Text(text));
   // The repeat choices take two lines in the longer languages.
-  m.SetWrappedCaption(names::kCaptionLoopUntilPress, texts::Text(texts::kRepeatUntilKeyPress));
-  m.SetWrappedCaption(names::kCaptionLoopUntilRelease, texts::Text(texts::kRepeatUntilRelease));
+  m.SetWrappedCaption(names::kCaptionLoopUntilPress,
+                      texts::Text(language_entry::kRepeatUntilKeyPress));
+  m.SetWrappedCaption(names::kCaptionLoopUntilRelease,
+                      texts::Text(language_entry::kRepeatUntilRelease));
   m.SetCaption(names::kCaptionEditDelay, texts::kMilliseconds);
 
   repeatEdit_->SetRange(1, 255);
@@ -98,23 +100,23 @@ void MacroWindow::BuildManagerPage() {
   insertDelay_ = LoadSkin(names::kInsertDelayFile, insertDelayView_, page.left, page.top);
   for (skin::TSkin* s : {insert_.get(), insertDelay_.get()}) {
     if (!s) continue;
-    s->SetCaption(popup::kOk, texts::Text(texts::kSave));
-    s->SetCaption(popup::kCancel, texts::Text(texts::kCancel));
+    s->SetCaption(popup::kOk, texts::Text(language_entry::kSave));
+    s->SetCaption(popup::kCancel, texts::Text(language_entry::kCancel));
     s->MakeToggle(names::kDelayOnOff, -1);
     s->MakeToggle({names::kDelayOn, names::kDelayOff, names::kDelayOnFixed}, kDelayGroup);
-    s->SetCaption(names::kCaptionDelayOn, texts::Text(texts::kRecord));
-    s->SetCaption(names::kCaptionDelayOff, texts::Text(texts::kIgnore));
-    s->SetCaption(names::kCaptionDelayFixed, texts::Text(texts::kFixed));
-    s->SetCaption(names::kCaptionDelayTime, texts::Text(texts::kDelayTime));
+    s->SetCaption(names::kCaptionDelayOn, texts::Text(language_entry::kRecord));
+    s->SetCaption(names::kCaptionDelayOff, texts::Text(language_entry::kIgnore));
+    s->SetCaption(names::kCaptionDelayFixed, texts::Text(language_entry::kFixed));
+    s->SetCaption(names::kCaptionDelayTime, texts::Text(language_entry::kDelayTime));
     s->SetCaption(names::kCaptionEditDelay, texts::kMilliseconds);
   }
   if (insert_) {
-    insert_->SetCaption(names::kStartRecord, texts::Text(texts::kStart));
+    insert_->SetCaption(names::kStartRecord, texts::Text(language_entry::kStart));
     Embed(insert_.get(), names::kEditFixedDelay, fixedDelay1Edit_);
     fixedDelay1Edit_->hide();
   }
   if (insertDelay_) {
-    insertDelay_->SetCaption(names::kCaptionDelayFixed, texts::Text(texts::kInsertDelay));
+    insertDelay_->SetCaption(names::kCaptionDelayFixed, texts::Text(language_entry::kInsertDelay));
     Embed(insertDelay_.get(), names::kEditFixedDelay, insertDelayEdit_);
     insertDelayEdit_->hide();
   }
@@ -310,7 +312,7 @@ void MacroWindow::NewEntry() {
 void MacroWindow::DeleteEntry() {
   int index = library_.Selected();
   if (index < 0) return;
-  if (Message(texts::Text(texts::kDeleteMacroQuestion)) != kWindowOk) return;
+  if (Message(texts::Text(language_entry::kDeleteMacroQuestion)) != kWindowOk) return;
   if (library_.Selected() != index || editor_.Recording()) return;  // changed during the question
   library_.Delete(index);
   editor_.SelectEntry(library_.Selected());
@@ -516,13 +518,14 @@ void MacroWindow::ShowLibraryMenu(std::string_view anchor) {
 void MacroWindow::ChooseMouseButton(int button) {
   if (button < 0 || button > 2) return;
   mouseChoice_ = button;
-  main_->SetCaption(names::kBtn, texts::Text(texts::kLeftClick + button));
+  main_->SetCaption(names::kBtn, texts::Text(language_entry::kLeftClick + button));
 }
 
 void MacroWindow::ShowMouseButtonMenu() {
   QMenu menu(this);
   for (int i = 0; i < 3; ++i) {
-    QAction* action = menu.addAction(QString::fromStdU16String(texts::Text(texts::kLeftClick + i)));
+    QAction* action =
+        menu.addAction(QString::fromStdU16String(texts::Text(language_entry::kLeftClick + i)));
     connect(action, &QAction::triggered, this, [this, i] { ChooseMouseButton(i); });
   }
   skin::Rect r = ControlRect(main_.get(), names::kBtn);
@@ -538,10 +541,10 @@ void MacroWindow::ChooseInsertMode(InsertMode mode) {
 void MacroWindow::ShowInsertMenu(skin::TSkin& skin) {
   QMenu menu(this);
   const std::pair<int, InsertMode> entries[] = {
-      {texts::kStartRecordBefore, InsertMode::kRecordBefore},
-      {texts::kStartRecordAfter, InsertMode::kRecordAfter},
-      {texts::kInsertDelayBefore, InsertMode::kDelayBefore},
-      {texts::kInsertDelayAfter, InsertMode::kDelayAfter},
+      {language_entry::kStartRecordBefore, InsertMode::kRecordBefore},
+      {language_entry::kStartRecordAfter, InsertMode::kRecordAfter},
+      {language_entry::kInsertDelayBefore, InsertMode::kDelayBefore},
+      {language_entry::kInsertDelayAfter, InsertMode::kDelayAfter},
   };
   for (const auto& [text, mode] : entries) {
     QAction* action = menu.addAction(QString::fromStdU16String(texts::Text(text)));
@@ -560,26 +563,29 @@ QMenu* MacroWindow::BuildEventMenu() {
   bool full = list.Full();
   bool allowed = editor_.EditsAllowed();
   QAction* before =
-      menu->addAction(QString::fromStdU16String(texts::Text(texts::kStartRecordBefore)));
+      menu->addAction(QString::fromStdU16String(texts::Text(language_entry::kStartRecordBefore)));
   connect(before, &QAction::triggered, this, [this] { editor_.StartStopAtCaret(false); });
   QAction* after =
-      menu->addAction(QString::fromStdU16String(texts::Text(texts::kStartRecordAfter)));
+      menu->addAction(QString::fromStdU16String(texts::Text(language_entry::kStartRecordAfter)));
   connect(after, &QAction::triggered, this, [this] { editor_.StartStopAtCaret(true); });
   before->setVisible(!full);
   after->setVisible(!full);
-  QAction* delay = menu->addAction(QString::fromStdU16String(texts::Text(texts::kInsertDelay)));
+  QAction* delay =
+      menu->addAction(QString::fromStdU16String(texts::Text(language_entry::kInsertDelay)));
   connect(delay, &QAction::triggered, this, [this] { editor_.InsertDelay(); });
   delay->setVisible(!full);
-  QMenu* mouse = menu->addMenu(QString::fromStdU16String(texts::Text(texts::kInsertMouseEvent)));
+  QMenu* mouse =
+      menu->addMenu(QString::fromStdU16String(texts::Text(language_entry::kInsertMouseEvent)));
   mouse->menuAction()->setVisible(!full);
-  const std::pair<std::uint16_t, int> buttons[] = {{MacroEvent::kLeft, texts::kLeft},
-                                                   {MacroEvent::kRight, texts::kRight},
-                                                   {MacroEvent::kMiddle, texts::kMiddle},
-                                                   {MacroEvent::kForward, texts::kForward},
-                                                   {MacroEvent::kBackward, texts::kBackward}};
-  const std::pair<MouseInsert, int> whats[] = {{MouseInsert::kDown, texts::kDown},
-                                               {MouseInsert::kUp, texts::kUp},
-                                               {MouseInsert::kClick, texts::kClick}};
+  const std::pair<std::uint16_t, int> buttons[] = {
+      {MacroEvent::kLeft, language_entry::kLeft},
+      {MacroEvent::kRight, language_entry::kRight},
+      {MacroEvent::kMiddle, language_entry::kMiddle},
+      {MacroEvent::kForward, language_entry::kForward},
+      {MacroEvent::kBackward, language_entry::kBackward}};
+  const std::pair<MouseInsert, int> whats[] = {{MouseInsert::kDown, language_entry::kDown},
+                                               {MouseInsert::kUp, language_entry::kUp},
+                                               {MouseInsert::kClick, language_entry::kClick}};
   for (const auto& [bit, text] : buttons) {
     QMenu* sub = mouse->addMenu(QString::fromStdU16String(MouseButtonName(bit)));
     for (const auto& [what, whatText] : whats) {
@@ -588,11 +594,13 @@ QMenu* MacroWindow::BuildEventMenu() {
               [this, bit = bit, what = what] { editor_.InsertMouseEvent(bit, what); });
     }
   }
-  QAction* edit = menu->addAction(QString::fromStdU16String(texts::Text(texts::kEditDelay)));
+  QAction* edit =
+      menu->addAction(QString::fromStdU16String(texts::Text(language_entry::kEditDelay)));
   bool onDelay = list.HasCaret() && list.Line(list.Caret()).Kind() == LineKind::kDelay;
   edit->setEnabled(onDelay);
   connect(edit, &QAction::triggered, this, [this] { OpenDelayEditor(editor_.List().Caret()); });
-  QAction* remove = menu->addAction(QString::fromStdU16String(texts::Text(texts::kDelete)));
+  QAction* remove =
+      menu->addAction(QString::fromStdU16String(texts::Text(language_entry::kDelete)));
   remove->setEnabled(list.SelectedCount() > 0);
   connect(remove, &QAction::triggered, this, [this] { editor_.DeleteSelected(); });
   menu->setEnabled(allowed);
@@ -620,10 +628,10 @@ void MacroWindow::OpenInsertPopup(InsertMode mode) {
                                                     insertDelayEdit_})
     if (w->isVisible()) w->raise();
   main_->SetChecked(names::kItemInsert, true);
-  main_->SetCaption(names::kCaptionInsertOption, texts::Text(texts::kInsert));
+  main_->SetCaption(names::kCaptionInsertOption, texts::Text(language_entry::kInsert));
   // The mode selector shows the mode in force.
-  const int modeTexts[] = {texts::kStartRecordBefore, texts::kStartRecordAfter,
-                           texts::kInsertDelayBefore, texts::kInsertDelayAfter};
+  const int modeTexts[] = {language_entry::kStartRecordBefore, language_entry::kStartRecordAfter,
+                           language_entry::kInsertDelayBefore, language_entry::kInsertDelayAfter};
   for (skin::TSkin* s : {insert_.get(), insertDelay_.get()})
     if (s) s->SetCaption(names::kInsertModeSelect, texts::Text(modeTexts[int(mode)]));
   LoadOptionStates();
@@ -642,7 +650,7 @@ void MacroWindow::CloseInsertPopup(bool ok) {
     w->hide();
   if (main_) {
     main_->SetChecked(names::kItemInsert, false);
-    main_->SetCaption(names::kCaptionInsertOption, texts::Text(texts::kPlaybackOption));
+    main_->SetCaption(names::kCaptionInsertOption, texts::Text(language_entry::kPlaybackOption));
   }
   RefreshStates();
 }
@@ -683,7 +691,8 @@ void MacroWindow::RefreshStates() {
   m.SetEnabled(names::kItemInsert, insertPopup_ != 0 || (editor_.CanInsert() && !recording));
   m.SetEnabled(names::kStartRecord, insertPopup_ == 0);
   if (insertPopup_ == 0)
-    m.SetCaption(names::kStartRecord, texts::Text(recording ? texts::kStop : texts::kStart));
+    m.SetCaption(names::kStartRecord,
+                 texts::Text(recording ? language_entry::kStop : language_entry::kStart));
   RefreshInsertStates();
 }
 
@@ -693,8 +702,9 @@ void MacroWindow::RefreshInsertStates() {
     insert_->SetEnabled(names::kStartRecord,
                         editor_.Library().Selected() >= 0 &&
                             (recording || editor_.List().Count() < EventList::kMaxLines));
-    insert_->SetCaption(names::kStartRecord,
-                        texts::Text(recording && insertPopup_ ? texts::kStop : texts::kStart));
+    insert_->SetCaption(
+        names::kStartRecord,
+        texts::Text(recording && insertPopup_ ? language_entry::kStop : language_entry::kStart));
     insert_->SetEnabled(popup::kOk, editor_.InsertOkEnabled());
     insert_->SetEnabled({names::kDelayOnOff, names::kDelayOn, names::kDelayOff,
                          names::kDelayOnFixed, names::kInsertModeSelect},

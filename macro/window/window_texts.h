@@ -1,67 +1,14 @@
 #pragma once
-// The texts of the button-function window: language-table entries by index, and the few fixed
-// texts (units, key-modifier names, the file filter) that no table translates.
+// The texts of the button-function window: the few fixed texts (units, key-modifier names, the
+// file filter) that no table translates, and the English wording of its language entries
+// (device/language_entries.h) for a program without its tables.
 #include <string>
 #include <utility>
 
+#include "device/language_entries.h"
 #include "device/language_text.h"
 
 namespace macro::texts {
-
-// Titles of the six modes.
-inline constexpr int kKeyboardKeys = 17;
-inline constexpr int kMouseClick = 18;
-inline constexpr int kAssignShortcut = 19;
-inline constexpr int kSelectAMacro = 55;
-inline constexpr int kShift = 56;
-inline constexpr int kSmartKey = 78;
-inline constexpr int kMacro = 204;
-
-inline constexpr int kOk = 80;
-inline constexpr int kCancel = 82;
-inline constexpr int kLeftClick = 83;  // then "Right click", "Middle click"
-inline constexpr int kSelectMacroFirst = 155;
-inline constexpr int kDeleteMacroQuestion = 156;
-inline constexpr int kStartRecordBefore = 157;
-inline constexpr int kStartRecordAfter = 158;
-inline constexpr int kInsertDelay = 159;
-inline constexpr int kInsertMouseEvent = 160;
-inline constexpr int kEditDelay = 161;
-inline constexpr int kDelete = 162;
-inline constexpr int kLeft = 163;  // then "Right", "Middle", "Forward", "Backward"
-inline constexpr int kRight = 164;
-inline constexpr int kMiddle = 165;
-inline constexpr int kForward = 166;
-inline constexpr int kBackward = 167;
-inline constexpr int kDown = 168;
-inline constexpr int kUp = 169;
-inline constexpr int kClick = 170;
-inline constexpr int kDeleteContentQuestion = 192;
-inline constexpr int kPleaseSelectMacro = 198;
-inline constexpr int kRepeatNumberOrKey = 199;
-inline constexpr int kRepeatUntilKeyPress = 200;
-inline constexpr int kRepeatUntilRelease = 201;
-inline constexpr int kNone = 202;
-inline constexpr int kSingleKey = 203;
-inline constexpr int kStart = 206;
-inline constexpr int kStop = 207;
-inline constexpr int kNumber = 208;
-inline constexpr int kDevice = 209;
-inline constexpr int kAction = 210;
-inline constexpr int kKey = 211;
-inline constexpr int kRecordMode = 212;
-inline constexpr int kMacroName = 213;
-inline constexpr int kMacroSelect = 214;
-inline constexpr int kRepeatTheMacro = 215;
-inline constexpr int kDelayTime = 216;
-inline constexpr int kRecord = 217;
-inline constexpr int kFixed = 218;
-inline constexpr int kIgnore = 219;
-inline constexpr int kPlaybackOption = 320;
-inline constexpr int kInsert = 321;
-inline constexpr int kSave = 322;
-inline constexpr int kInsertDelayBefore = 323;
-inline constexpr int kInsertDelayAfter = 324;
 
 // Not in the language tables.
 inline constexpr char16_t kMilliseconds[] = u"ms";
@@ -115,60 +62,60 @@ inline std::u16string LibraryFullText() {
 namespace detail {
 // The English entries this window uses, for a program that runs without its language tables.
 inline constexpr std::pair<int, const char16_t*> kEnglish[] = {
-    {kKeyboardKeys, u"Keyboard keys"},
-    {kMouseClick, u"Mouse click"},
-    {kAssignShortcut, u"ASSIGN A SHORTCUT"},
-    {kSelectAMacro, u"Select a macro"},
-    {kShift, u"SHIFT"},
-    {kSmartKey, u"SMART KEY"},
-    {kMacro, u"MACRO"},
-    {kOk, u"OK"},
-    {kCancel, u"CANCEL"},
-    {kLeftClick, u"Left click"},
-    {kLeftClick + 1, u"Right click"},
-    {kLeftClick + 2, u"Middle click"},
-    {kSelectMacroFirst, u"Before you start recording, please select the macro!"},
-    {kDeleteMacroQuestion, u"DO YOU REALLY WANT TO DELETE THE MACRO?"},
-    {kStartRecordBefore, u"START RECORD BEFORE"},
-    {kStartRecordAfter, u"START RECORD AFTER"},
-    {kInsertDelay, u"INSERT DELAY"},
-    {kInsertMouseEvent, u"Insert Mouse Event"},
-    {kEditDelay, u"Edit Delay"},
-    {kDelete, u"Delete"},
-    {kLeft, u"Left"},
-    {kRight, u"Right"},
-    {kMiddle, u"Middle"},
-    {kForward, u"Forward"},
-    {kBackward, u"Backward"},
-    {kDown, u"Down"},
-    {kUp, u"Up"},
-    {kClick, u"Click"},
-    {kDeleteContentQuestion, u"DO YOU REALLY WANT TO DELETE THE MACRO CONTENT?"},
-    {kPleaseSelectMacro, u"PLEASE SELECT A MACRO FROM THE LISTBOX"},
-    {kRepeatNumberOrKey, u"REPEAT THE SPECIFIED NUMBER OR PRESS ANY KEY TO END"},
-    {kRepeatUntilKeyPress, u"REPEAT UNTIL YOU PRESS ANY KEY TO END"},
-    {kRepeatUntilRelease, u"REPEAT UNTIL KEY RELEASE"},
-    {kNone, u"NONE"},
-    {kSingleKey, u"(SINGLE KEY)"},
-    {kStart, u"START"},
-    {kStop, u"STOP"},
-    {kNumber, u"NO."},
-    {kDevice, u"DEVICE"},
-    {kAction, u"ACTION"},
-    {kKey, u"KEY"},
-    {kRecordMode, u"RECORD MODE"},
-    {kMacroName, u"MACRO NAME"},
-    {kMacroSelect, u"MACRO SELECT"},
-    {kRepeatTheMacro, u"REPEAT THE MACRO"},
-    {kDelayTime, u"DELAY TIME"},
-    {kRecord, u"RECORD"},
-    {kFixed, u"FIXED"},
-    {kIgnore, u"IGNORE"},
-    {kPlaybackOption, u"PLAYBACK-OPTION"},
-    {kInsert, u"INSERT"},
-    {kSave, u"SAVE"},
-    {kInsertDelayBefore, u"INSERT DELAY BEFORE"},
-    {kInsertDelayAfter, u"INSERT DELAY AFTER"},
+    {language_entry::kKeyboardKeys, u"Keyboard keys"},
+    {language_entry::kMouseClick, u"Mouse click"},
+    {language_entry::kAssignShortcut, u"ASSIGN A SHORTCUT"},
+    {language_entry::kSelectAMacro, u"Select a macro"},
+    {language_entry::kShift, u"SHIFT"},
+    {language_entry::kSmartKey, u"SMART KEY"},
+    {language_entry::kMacro, u"MACRO"},
+    {language_entry::kOk, u"OK"},
+    {language_entry::kCancel, u"CANCEL"},
+    {language_entry::kLeftClick, u"Left click"},
+    {language_entry::kLeftClick + 1, u"Right click"},
+    {language_entry::kLeftClick + 2, u"Middle click"},
+    {language_entry::kSelectMacroFirst, u"Before you start recording, please select the macro!"},
+    {language_entry::kDeleteMacroQuestion, u"DO YOU REALLY WANT TO DELETE THE MACRO?"},
+    {language_entry::kStartRecordBefore, u"START RECORD BEFORE"},
+    {language_entry::kStartRecordAfter, u"START RECORD AFTER"},
+    {language_entry::kInsertDelay, u"INSERT DELAY"},
+    {language_entry::kInsertMouseEvent, u"Insert Mouse Event"},
+    {language_entry::kEditDelay, u"Edit Delay"},
+    {language_entry::kDelete, u"Delete"},
+    {language_entry::kLeft, u"Left"},
+    {language_entry::kRight, u"Right"},
+    {language_entry::kMiddle, u"Middle"},
+    {language_entry::kForward, u"Forward"},
+    {language_entry::kBackward, u"Backward"},
+    {language_entry::kDown, u"Down"},
+    {language_entry::kUp, u"Up"},
+    {language_entry::kClick, u"Click"},
+    {language_entry::kDeleteContentQuestion, u"DO YOU REALLY WANT TO DELETE THE MACRO CONTENT?"},
+    {language_entry::kPleaseSelectMacro, u"PLEASE SELECT A MACRO FROM THE LISTBOX"},
+    {language_entry::kRepeatNumberOrKey, u"REPEAT THE SPECIFIED NUMBER OR PRESS ANY KEY TO END"},
+    {language_entry::kRepeatUntilKeyPress, u"REPEAT UNTIL YOU PRESS ANY KEY TO END"},
+    {language_entry::kRepeatUntilRelease, u"REPEAT UNTIL KEY RELEASE"},
+    {language_entry::kNone, u"NONE"},
+    {language_entry::kSingleKey, u"(SINGLE KEY)"},
+    {language_entry::kStart, u"START"},
+    {language_entry::kStop, u"STOP"},
+    {language_entry::kNumber, u"NO."},
+    {language_entry::kDevice, u"DEVICE"},
+    {language_entry::kAction, u"ACTION"},
+    {language_entry::kKey, u"KEY"},
+    {language_entry::kRecordMode, u"RECORD MODE"},
+    {language_entry::kMacroName, u"MACRO NAME"},
+    {language_entry::kMacroSelect, u"MACRO SELECT"},
+    {language_entry::kRepeatTheMacro, u"REPEAT THE MACRO"},
+    {language_entry::kDelayTime, u"DELAY TIME"},
+    {language_entry::kRecord, u"RECORD"},
+    {language_entry::kFixed, u"FIXED"},
+    {language_entry::kIgnore, u"IGNORE"},
+    {language_entry::kPlaybackOption, u"PLAYBACK-OPTION"},
+    {language_entry::kInsert, u"INSERT"},
+    {language_entry::kSave, u"SAVE"},
+    {language_entry::kInsertDelayBefore, u"INSERT DELAY BEFORE"},
+    {language_entry::kInsertDelayAfter, u"INSERT DELAY AFTER"},
 };
 }  // namespace detail
 

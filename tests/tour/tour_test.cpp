@@ -43,7 +43,7 @@
 #include "tests/tour/caption_check.h"
 #include "tests/support/required_part.h"
 #include "ui/language/language_choice.h"
-#include "ui/main/main_texts.h"
+#include "device/language_entries.h"
 
 namespace fs = std::filesystem;
 
@@ -557,8 +557,9 @@ TEST(TourCheck, AnOverLongAndAnEmptyCaptionAreNamed) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   QJsonArray table = QJsonDocument::fromJson(file.readAll()).array();
   file.close();
-  table[ui::main_text::kApply] = QStringLiteral(u"ÜBERNEHMEN UND ANSCHLIESSEND NOCH EINMAL ÜBERNEHMEN");
-  table[ui::main_text::kCancel] = "";
+  table[language_entry::kApply] =
+      QStringLiteral(u"ÜBERNEHMEN UND ANSCHLIESSEND NOCH EINMAL ÜBERNEHMEN");
+  table[language_entry::kCancel] = "";
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write(QJsonDocument(table).toJson());
   file.close();

@@ -7,16 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "device/language_entries.h"
+
 namespace language {
 
 inline constexpr int kEntryCount = 325;
-
-// Entries with the same meaning in every table.
-inline constexpr int kEntryChineseName = 0;  // the language's name in Chinese; not shown
-inline constexpr int kEntryOwnName = 1;      // the language menu's caption
-inline constexpr int kEntryFontFile = 2;     // a font file of the "font" folder, or empty
-inline constexpr int kEntryPreferredFont = 3;
-inline constexpr int kEntrySecondFont = 4;
 
 using Entries = std::vector<std::u16string>;
 

@@ -51,7 +51,7 @@ LanguageTables::LanguageTables(const std::filesystem::path& folder, FontDatabase
     // recognisable in the menu but cannot be chosen.
     if (!entries && file.code != kLanguageEnglish) {
       table.enabled = false;
-      table.entries[kEntryOwnName] = file.ownName;
+      table.entries[language_entry::kOwnName] = file.ownName;
     }
     tables_.push_back(std::move(table));
   }
@@ -107,7 +107,7 @@ std::string LanguageTables::LanguageCodeText(bool englishOnly) const {
 std::vector<LanguageMenuItem> LanguageTables::MenuItems() const {
   std::vector<LanguageMenuItem> items;
   for (const LanguageTable& table : tables_)
-    items.push_back({table.entries[kEntryOwnName], table.code, table.enabled});
+    items.push_back({table.entries[language_entry::kOwnName], table.code, table.enabled});
   return items;
 }
 
@@ -131,13 +131,14 @@ std::optional<InterfaceFont> LanguageTables::ApplyLanguageFont(bool shuttingDown
 
   const Entries& current = Current().entries;
   const Entries& system = System().entries;
-  const std::string preferred = utf16::ToUtf8(current[kEntryPreferredFont]);
-  if (fonts_.HasFamily(preferred) || InstallFontFile(current[kEntryFontFile])) {
+  const std::string preferred = utf16::ToUtf8(current[language_entry::kPreferredFont]);
+  if (fonts_.HasFamily(preferred) || InstallFontFile(current[language_entry::kFontFile])) {
     windowFont_ = preferred;
   } else {
     windowFont_ = kLastResortFont;
     for (const std::u16string* candidate :
-         {&current[kEntrySecondFont], &system[kEntryPreferredFont], &system[kEntrySecondFont]}) {
+         {&current[language_entry::kSecondFont], &system[language_entry::kPreferredFont],
+          &system[language_entry::kSecondFont]}) {
       const std::string family = utf16::ToUtf8(*candidate);
       if (fonts_.HasFamily(family)) {
         windowFont_ = family;
@@ -149,8 +150,9 @@ std::optional<InterfaceFont> LanguageTables::ApplyLanguageFont(bool shuttingDown
 }
 
 int LanguageTables::LanguageCharset() const {
-  const bool fellBack = windowFont_ != utf16::ToUtf8(Current().entries[kEntryPreferredFont]) &&
-                        windowFont_ != kLastResortFont;
+  const bool fellBack =
+      windowFont_ != utf16::ToUtf8(Current().entries[language_entry::kPreferredFont]) &&
+      windowFont_ != kLastResortFont;
   return fellBack && IsChinese(System().code) ? System().charset : Current().charset;
 }
 

@@ -7,12 +7,11 @@
 #include "skin/control_names.h"
 #include "skin/skin.h"
 #include "ui/main/main_skin_style.h"
-#include "ui/main/main_texts.h"
 
 namespace ui {
 
 namespace ms = skin_names::main;
-namespace mt = main_text;
+namespace mt = language_entry;
 
 namespace {
 

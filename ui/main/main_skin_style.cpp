@@ -4,12 +4,11 @@
 
 #include "device/language_text.h"
 #include "skin/skin.h"
-#include "ui/main/main_texts.h"
 
 namespace ui {
 
 namespace ms = skin_names::main;
-namespace mt = main_text;
+namespace mt = language_entry;
 
 namespace {
 
@@ -52,7 +51,7 @@ void StyleMainSkin(skin::TSkin& s) {
   Style(s, ms::kOk, Text(mt::kOk), Plain(kCentre, 12));
   Style(s, ms::kApply, Text(mt::kApply), Plain(kCentre, 12));
   Style(s, ms::kCancel, Text(mt::kCancel), Plain(kCentre, 12));
-  Style(s, ms::kLanguage, Text(mt::kOwnLanguageName), {kCentre, 10, kWhite, kRed, kRed});
+  Style(s, ms::kLanguage, Text(mt::kOwnName), {kCentre, 10, kWhite, kRed, kRed});
   for (int n = 1; n <= 5; ++n) Style(s, ms::kPage.Name(n), u"", Plain(kCentre, 12));
   Style(s, ms::kProfileSelect, u"", Plain(kCentre, 12));
   Style(s, ms::kProfileSelect1, u"", Plain(kCentre, 12));

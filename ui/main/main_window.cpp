@@ -13,6 +13,7 @@
 
 #include "common/paths.h"
 #include "common/utf16.h"
+#include "device/language_entries.h"
 #include "device/language_text.h"
 #include "skin/control_names.h"
 #include "skin/qt/window_moved_event.h"
@@ -22,7 +23,6 @@
 #include "ui/main/firmware_progress.h"
 #include "ui/main/main_menus.h"
 #include "ui/main/main_skin_style.h"
-#include "ui/main/main_texts.h"
 #include "ui/main/page_host.h"
 #include "ui/main/profile_files.h"
 #include "ui/main/skin_menu.h"
@@ -33,7 +33,7 @@
 namespace ui {
 
 namespace ms = skin_names::main;
-namespace mt = main_text;
+namespace mt = language_entry;
 
 namespace {
 
@@ -215,7 +215,7 @@ void TForm1::RefreshTexts() {
   menus_->RefreshLanguages(popUps_.language->MenuItems());
   if (mainSkin_) {
     skin::TSkin& s = *mainSkin_;
-    s.SetCaption(ms::kLanguage, Text(mt::kOwnLanguageName));
+    s.SetCaption(ms::kLanguage, Text(mt::kOwnName));
     s.SetCaption(ms::kProfileManagement, Text(mt::kProfileManagement));
     s.SetCaption(ms::kProfileManagement1, Text(mt::kProfileManagement));
     if (device::TClassDevice* dev = CurrentDevice()) bar_->SetCaptions(s, *dev);

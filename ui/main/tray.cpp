@@ -4,11 +4,10 @@
 
 #include "device/language_text.h"
 #include "skin/qt/qt_text_renderer.h"
-#include "ui/main/main_texts.h"
 
 namespace ui {
 
-namespace mt = main_text;
+namespace mt = language_entry;
 
 SystemTray::SystemTray(QWidget* owner, Commands commands)
     : commands_(std::move(commands)), menu_(new QMenu(owner)) {
@@ -55,7 +54,7 @@ void SystemTray::GiveMenu() {
 
 void SystemTray::RefreshTexts() {
   config_->setText(skin::ToQString(device::LanguageText(mt::kConfig)));
-  checkUpdate_->setText(skin::ToQString(device::LanguageText(mt::kCheckUpdate)));
+  checkUpdate_->setText(skin::ToQString(device::LanguageText(mt::kCheckUpdates)));
   exit_->setText(skin::ToQString(device::LanguageText(mt::kExit)));
 }
 

@@ -19,11 +19,6 @@ namespace {
 
 namespace names = skin_names;
 
-// Language entries.
-constexpr int kTextOk = 80;
-constexpr int kTextCancel = 82;
-constexpr int kTextWarning = 151;
-
 // Caption colours the skins are drawn for: red titles, white text.
 constexpr skin::Colour kRed = skin::Rgb(255, 0, 0);
 constexpr skin::Colour kWhite = skin::Rgb(255, 255, 255);
@@ -92,7 +87,8 @@ int MessageBoxWindow::ShowMessage(const std::filesystem::path& skinFolder,
                            0, 0, &pump_);
   if (!skin_) return kCancel;
   if (!fontFamily_.empty()) skin_->SetSkinFont(fontFamily_, charset_, false);
-  SetTexts(title.empty() ? device::LanguageText(kTextWarning) : title, message, secondMessage);
+  SetTexts(title.empty() ? device::LanguageText(language_entry::kWarning) : title, message,
+           secondMessage);
   skin_->Flush(true);
   Place();
 
@@ -118,10 +114,11 @@ void MessageBoxWindow::SetTexts(const std::u16string& title, const std::u16strin
                          StaticCaption(10, skin::kBold, kWhite));
   skin_->SetCaptionStyle(names::message::kCaptionMessage1, secondMessage,
                          StaticCaption(10, skin::kBold, kWhite));
-  const std::u16string ok = device::LanguageText(kTextOk);
+  const std::u16string ok = device::LanguageText(language_entry::kOk);
   skin_->SetCaptionStyle(names::message::kOk1, ok, ButtonCaption());
   skin_->SetCaptionStyle(names::popup::kOk, ok, ButtonCaption());
-  skin_->SetCaptionStyle(names::popup::kCancel, device::LanguageText(kTextCancel), ButtonCaption());
+  skin_->SetCaptionStyle(names::popup::kCancel, device::LanguageText(language_entry::kCancel),
+                         ButtonCaption());
 }
 
 // Centred on the main window, or on the screen when there is none to see; shaped by the mask

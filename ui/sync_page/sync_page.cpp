@@ -18,6 +18,7 @@ namespace {
 namespace sp = skin_names::sync_page;
 namespace light = skin_names::light;
 namespace colour = skin_names::colour;
+namespace entry = language_entry;
 using device::LanguageText;
 using Channel = device::ColourPanelGroup::Channel;
 
@@ -29,9 +30,8 @@ constexpr int kKinds = 8;
 constexpr int kUserSwatches = 8;  // "UserDef1" to "UserDef8"; "UserDef9" is not editable
 constexpr int kModeGroup = 1;
 
-// Language entries of the effects, by effect number: "FULL LIGHTENED", "BREATHING CYCLE",
-// "BLINK".
-constexpr int kEffectTexts[3] = {101, 102, 105};
+// Language entries of the effects, by effect number.
+constexpr int kEffectTexts[3] = {entry::kFullLightened, entry::kBreathingCycle, entry::kBlink};
 
 // The page's text controls: white, bold, with the alignment and size of each.
 struct TextControl {
@@ -42,16 +42,16 @@ struct TextControl {
   bool isStatic;
 };
 constexpr TextControl kTextControls[] = {
-    {light::kEffectCaption, 89, kLeft, 10, true},
-    {light::kSpeedCaption, 118, kCentre, 10, true},
-    {light::kSpeedSlowCaption, 109, kLeft, 12, true},
-    {light::kSpeedFastCaption, 111, kRight, 12, true},
-    {light::kBrightCaption, 234, kCentre, 10, true},
-    {sp::kBrightOffCaption, 116, kLeft, 12, true},
-    {sp::kBrightBrightCaption, 115, kRight, 12, true},
-    {light::kLedSetupCaption, 196, kLeft, 10, true},
-    {light::kLedRgbModeCaption, 121, kLeft, 12, true},
-    {light::kLedSingleModeCaption, 120, kLeft, 12, true},
+    {light::kEffectCaption, entry::kLightingEffect, kLeft, 10, true},
+    {light::kSpeedCaption, entry::kPulsation, kCentre, 10, true},
+    {light::kSpeedSlowCaption, entry::kSlow, kLeft, 12, true},
+    {light::kSpeedFastCaption, entry::kFast, kRight, 12, true},
+    {light::kBrightCaption, entry::kBrightness, kCentre, 10, true},
+    {sp::kBrightOffCaption, entry::kLightOff, kLeft, 12, true},
+    {sp::kBrightBrightCaption, entry::kBrightest, kRight, 12, true},
+    {light::kLedSetupCaption, entry::kLedSetting, kLeft, 10, true},
+    {light::kLedRgbModeCaption, entry::kRandom, kLeft, 12, true},
+    {light::kLedSingleModeCaption, entry::kSingleLedSetting, kLeft, 12, true},
     {colour::kRedCaption, -1, kCentre, 8, false},
     {colour::kGreenCaption, -1, kCentre, 8, false},
     {colour::kBlueCaption, -1, kCentre, 8, false},

@@ -126,10 +126,12 @@ void TFormUpdate::reject() {
 }
 
 void TFormUpdate::BuildListPage() {
-  listSkin_->SetCaptionStyle(popup::kTitle, UpdateText(kOnlineUpdateText), kTitleStyle);
-  listSkin_->SetCaptionStyle(names::kCancel, UpdateText(kCancelText), kButtonStyle);
-  listSkin_->SetCaptionStyle(names::kUpdate, UpdateText(kUpdateButtonText), kButtonStyle);
-  listSkin_->SetCaptionStyle(names::kDownload, UpdateText(kDownloadButtonText), kButtonStyle);
+  listSkin_->SetCaptionStyle(popup::kTitle, UpdateText(language_entry::kOnlineUpdate), kTitleStyle);
+  listSkin_->SetCaptionStyle(names::kCancel, UpdateText(language_entry::kCancel), kButtonStyle);
+  listSkin_->SetCaptionStyle(names::kUpdate, UpdateText(language_entry::kUpdateButton),
+                             kButtonStyle);
+  listSkin_->SetCaptionStyle(names::kDownload, UpdateText(language_entry::kDownloadButton),
+                             kButtonStyle);
   rowItems_.fill(kNoItem);
   for (int row = 0; row < kRows; ++row) {
     const std::string name = names::kDeviceSel.Name(row + 1);
@@ -172,24 +174,26 @@ void TFormUpdate::FillRow(int row, int item, const std::u16string& caption,
 
 void TFormUpdate::BuildProgressPage() {
   progressSkin_->SetCaptionStyle(popup::kTitle, u"", kTitleStyle);
-  progressSkin_->SetCaptionStyle(names::kCaptionPath, UpdateText(kPathLocalText), kTextStyle);
-  progressSkin_->SetCaptionStyle(names::kBorwse, UpdateText(kBrowseText), kButtonStyle);
-  progressSkin_->SetCaptionStyle(names::kClose, UpdateText(kCloseText), kButtonStyle);
+  progressSkin_->SetCaptionStyle(names::kCaptionPath, UpdateText(language_entry::kPathLocal),
+                                 kTextStyle);
+  progressSkin_->SetCaptionStyle(names::kBorwse, UpdateText(language_entry::kBrowse), kButtonStyle);
+  progressSkin_->SetCaptionStyle(names::kClose, UpdateText(language_entry::kClose), kButtonStyle);
   fileField_->clear();
   shownFolder_.clear();
   progressSkin_->MakePercentBar(names::kProgressBar, 0, 100, 0, 0, true, false);
   progressSkin_->SetEnabled(names::kProgressBar, false);
   progressSkin_->SetCaptionStyle(names::kCaptionState, u"", kTextStyle);
   progressSkin_->SetCaptionStyle(names::kCaptionDownloadFileName, u"", kTextStyle);
-  progressSkin_->SetCaptionStyle(names::kCaptionHint, UpdateText(kKeepOnlineHintText), kHintStyle);
+  progressSkin_->SetCaptionStyle(names::kCaptionHint, UpdateText(language_entry::kKeepOnlineHint),
+                                 kHintStyle);
 }
 
 void TFormUpdate::ShowPage(bool progress, bool downloadOnly) {
   skin::TSkin* page = progress ? progressSkin_.get() : listSkin_.get();
   if (progress) {
-    const int title = localMode_      ? kUpdateTitleText
-                      : downloadOnly ? kDataDownloadTitleText
-                                     : kOnlineUpdateText;
+    const int title = localMode_     ? language_entry::kUpdateTitle
+                      : downloadOnly ? language_entry::kDataDownloadTitle
+                                     : language_entry::kOnlineUpdate;
     progressSkin_->SetCaption(popup::kTitle, UpdateText(title));
     progressSkin_->SetCaption(names::kCaptionDownloadFileName, u"");
     progressSkin_->SetEnabled(names::kClose, localMode_);
@@ -274,8 +278,8 @@ void TFormUpdate::TickRow(int row) {
   if (item == kInstallerItem && update_.Settings().packageManaged) {
     // The package manager updates this copy: the row says so and is never ticked.
     listSkin_->SetChecked(names::kDeviceSel.Name(row + 1), false);
-    window_.MessageBox(UpdateText(kOnlineUpdateText), PackageManagedText(update_.LanguageIndex()),
-                       u"");
+    window_.MessageBox(UpdateText(language_entry::kOnlineUpdate),
+                       PackageManagedText(update_.LanguageIndex()), u"");
   } else if (item == kInstallerItem) {
     update_.SetInstallerUnticked(unticked);
   } else if (device::TClassDevice* device = DeviceOfItem(item)) {
@@ -287,7 +291,7 @@ void TFormUpdate::TickRow(int row) {
 void TFormUpdate::UpdateClick() {
   if (update_.CountOfTickedUpdates() == 0) return;
   if (update_.NewerInstallerAvailable() && !update_.InstallerUnticked()) {
-    if (window_.MessageBox(u"", UpdateText(kInstallQuestionText), u"") != kOk) return;
+    if (window_.MessageBox(u"", UpdateText(language_entry::kInstallQuestion), u"") != kOk) return;
   }
   update_.DownloadProcedure({}, false);
 }

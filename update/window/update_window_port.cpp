@@ -6,7 +6,8 @@ namespace update {
 
 void UpdateWindowPortImpl::CheckForUpdates() {
   if (!update_.ServerConfigured()) {
-    window_.MessageBox(UpdateText(kCheckUpdatesText), NoServerText(update_.LanguageIndex()), u"");
+    window_.MessageBox(UpdateText(language_entry::kCheckUpdates),
+                       NoServerText(update_.LanguageIndex()), u"");
     return;
   }
   update_.CheckForUpdates();

@@ -37,7 +37,7 @@ TEST(LanguageTableFiles, EverySixTableHas325EntriesWithTheConversionsOfEnglish) 
     EXPECT_EQ(table->size(), std::size_t(kEntryCount)) << name;
     EXPECT_TRUE(EntriesWithOtherConversions(*table, english).empty()) << name;
     // A translation leaves no user-visible English entry empty.
-    for (int i = kEntrySecondFont + 1; i < kEntryCount; ++i)
+    for (int i = language_entry::kSecondFont + 1; i < kEntryCount; ++i)
       EXPECT_EQ((*table)[i].empty(), english[i].empty()) << name << " entry " << i;
   }
 }
@@ -72,22 +72,23 @@ TEST(LanguageTableFiles, TranslationsAreTheirOwnLanguage) {
   const Entries simplified = LoadShipped("zh-CN.json");
   const Entries traditional = LoadShipped("zh-TW.json");
   const Entries japanese = LoadShipped("ja.json");
-  EXPECT_EQ(LoadShipped("fr.json")[kEntryOwnName], u"FRANÇAIS");
-  EXPECT_EQ(LoadShipped("de.json")[kEntryOwnName], u"Deutsch");
-  EXPECT_EQ(simplified[kEntryOwnName], u"中文(简体)");
-  EXPECT_EQ(traditional[kEntryOwnName], u"中文(繁體)");
-  EXPECT_EQ(japanese[kEntryOwnName], u"日本語");
+  EXPECT_EQ(LoadShipped("fr.json")[language_entry::kOwnName], u"FRANÇAIS");
+  EXPECT_EQ(LoadShipped("de.json")[language_entry::kOwnName], u"Deutsch");
+  EXPECT_EQ(simplified[language_entry::kOwnName], u"中文(简体)");
+  EXPECT_EQ(traditional[language_entry::kOwnName], u"中文(繁體)");
+  EXPECT_EQ(japanese[language_entry::kOwnName], u"日本語");
   // Simplified and Traditional characters where the two scripts differ: "mouse", "settings".
   EXPECT_EQ(simplified[127], u"游戏鼠标");
   EXPECT_EQ(traditional[127], u"電競滑鼠");
   EXPECT_EQ(simplified[94], u"DPI设置");
   EXPECT_EQ(traditional[94], u"DPI設定");
   // The CJK tables name CJK fonts.
-  EXPECT_EQ(simplified[kEntryPreferredFont], u"Noto Sans CJK SC");
-  EXPECT_EQ(traditional[kEntryPreferredFont], u"Noto Sans CJK TC");
-  EXPECT_EQ(japanese[kEntryPreferredFont], u"Noto Sans CJK JP");
+  EXPECT_EQ(simplified[language_entry::kPreferredFont], u"Noto Sans CJK SC");
+  EXPECT_EQ(traditional[language_entry::kPreferredFont], u"Noto Sans CJK TC");
+  EXPECT_EQ(japanese[language_entry::kPreferredFont], u"Noto Sans CJK JP");
   int sameAsEnglish = 0;
-  for (int i = kEntrySecondFont + 1; i < kEntryCount; ++i) sameAsEnglish += japanese[i] == english[i];
+  for (int i = language_entry::kSecondFont + 1; i < kEntryCount; ++i)
+    sameAsEnglish += japanese[i] == english[i];
   EXPECT_LT(sameAsEnglish, 12);  // "DPI", "PWM", "Windows", "SHIFT" and the like
 }
 

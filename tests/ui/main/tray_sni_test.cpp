@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace mt = ui::main_text;
+namespace mt = language_entry;
 
 // The desktop with the tray's watcher and host on its session bus.
 class TrayEnvironment : public ::testing::Environment {
@@ -83,7 +83,7 @@ TEST_F(TraySniTest, TheMenuOffersItsThreeItemsInTheCurrentLanguageAndEachWorks) 
   auto entries = Entries();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].label, Q(english[mt::kConfig]));
-  EXPECT_EQ(entries[1].label, Q(english[mt::kCheckUpdate]));
+  EXPECT_EQ(entries[1].label, Q(english[mt::kCheckUpdates]));
   EXPECT_EQ(entries[2].label, Q(english[mt::kExit]));
   for (const auto& e : entries) EXPECT_TRUE(e.enabled) << e.label.toStdString();
 
@@ -101,7 +101,7 @@ TEST_F(TraySniTest, TheMenuOffersItsThreeItemsInTheCurrentLanguageAndEachWorks) 
     entries = Entries();
     return entries.size() == 3 && entries[0].label == Q(german[mt::kConfig]);
   }));
-  EXPECT_EQ(entries[1].label, Q(german[mt::kCheckUpdate]));
+  EXPECT_EQ(entries[1].label, Q(german[mt::kCheckUpdates]));
   EXPECT_EQ(entries[2].label, Q(german[mt::kExit]));
 
   // Unplugged, there is nothing to configure.

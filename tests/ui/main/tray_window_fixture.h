@@ -24,7 +24,6 @@
 #include "tests/support/private_bus.h"
 #include "tests/support/private_x_server.h"
 #include "tests/support/temp_dir.h"
-#include "ui/main/main_texts.h"
 #include "ui/main/main_window.h"
 #include "ui/main/tray_icon.h"
 

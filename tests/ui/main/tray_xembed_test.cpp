@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace mt = ui::main_text;
+namespace mt = language_entry;
 using tray_test::XEmbedTray;
 
 // The desktop with the tray on its X server, there before the application starts.
@@ -113,7 +113,7 @@ class TrayXEmbedTest : public tray_test::TrayWindowTest {
     const auto entries = Entries(menu);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(Label(entries[0]), Q(texts[mt::kConfig]));
-    EXPECT_EQ(Label(entries[1]), Q(texts[mt::kCheckUpdate]));
+    EXPECT_EQ(Label(entries[1]), Q(texts[mt::kCheckUpdates]));
     EXPECT_EQ(Label(entries[2]), Q(texts[mt::kExit]));
     for (QAction* e : entries) EXPECT_EQ(e->isEnabled(), enabled) << Label(e).toStdString();
   }

@@ -87,7 +87,7 @@ TEST_F(MessageBoxLookTest, EachLanguageShowsItsQuestionInItsFont) {
     const std::optional<language::InterfaceFont> font = tables.ApplyLanguageFont(false);
     ASSERT_TRUE(font);
     // The shipped fonts are installed by setup: every table finds its preferred one.
-    EXPECT_EQ(font->family, utf16::ToUtf8(tables.LanguageText(language::kEntryPreferredFont)))
+    EXPECT_EQ(font->family, utf16::ToUtf8(tables.LanguageText(language_entry::kPreferredFont)))
         << name;
     box.SetInterfaceFont(font->family, font->charset);
 
