@@ -3,6 +3,7 @@
 // refusal carries its error name and leaves files and device as they were.
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <array>
 #include <tuple>
 
 #include "common/utf16.h"
@@ -161,16 +162,24 @@ TEST_F(ServiceProgram, UsageErrorsExitWithTwoAndHelpExplainsEachCommand) {
 
 // Before the program is there: one line that says why, nothing of Qt's own.
 TEST_F(ServiceProgram, WithoutTheProgramACommandSaysSoInOneLine) {
-  QProcess ctl;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_FORCE_STDERR_LOGGING", "1");  // Qt's warnings as a terminal shows them
-  ctl.setProcessEnvironment(env);
-  ctl.start(QString::fromStdString((BinDir() / "zentakctl").string()), {"list"});
-  ASSERT_TRUE(ctl.waitForFinished(int(kWaitMs)));
-  EXPECT_EQ(ctl.exitCode(), 1);
-  const QString err = ctl.readAllStandardError();
-  EXPECT_TRUE(err.startsWith("zentakctl: ")) << err.toStdString();
-  EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+  // Qt's warnings at exit came from a race with its D-Bus thread (about one run in four here),
+  // so several rounds of four commands at once.
+  for (int round = 0; round < 6; ++round) {
+    std::array<QProcess, 4> ctls;
+    for (QProcess& ctl : ctls) {
+      ctl.setProcessEnvironment(env);
+      ctl.start(QString::fromStdString((BinDir() / "zentakctl").string()), {"list"});
+    }
+    for (QProcess& ctl : ctls) {
+      ASSERT_TRUE(ctl.waitForFinished(int(kWaitMs)));
+      EXPECT_EQ(ctl.exitCode(), 1);
+      const QString err = ctl.readAllStandardError();
+      EXPECT_TRUE(err.startsWith("zentakctl: ")) << err.toStdString();
+      EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+    }
+  }
 }
 
 TEST_F(ServiceProgram, TwoClientsAtOnceLeaveFilesAndMouseConsistent) {

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QStringList>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -380,14 +381,21 @@ int main(int argc, char** argv) {
     std::printf("Usage: zentakctl [--json] %s\n\n%s\n", it->second.synopsis, it->second.help);
     return 0;
   }
+  int status = 0;
   try {
-    return it->second.run(options);
+    status = it->second.run(options);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "zentakctl %s: %s\nUsage: zentakctl [--json] %s\n", qPrintable(commandName),
                  e.what(), it->second.synopsis);
-    return 2;
+    status = 2;
   } catch (const Refused& e) {
     std::fprintf(stderr, "zentakctl: %s (%s)\n", e.what(), qPrintable(e.errorName));
-    return 1;
+    status = 1;
   }
+  // Ends here, without the library teardown: Qt's D-Bus thread goes on handling what the bus
+  // sends until Qt's own exit handlers stop it, and by then Qt's type registry may be gone, so
+  // it printed warnings about invalid types after the command's answer.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(status);
 }
