@@ -1,9 +1,8 @@
 #include "update/installer_signature.h"
 
-#include <openssl/evp.h>
-
 #include <memory>
 
+#include "update/crypto_library.h"
 
 namespace update {
 namespace {
@@ -14,13 +13,6 @@ int HexDigit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-
-struct PkeyFree {
-  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct MdCtxFree {
-  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
 
 }  // namespace
 
@@ -37,16 +29,19 @@ std::optional<PublicKey> ParsePublicKey(std::string_view hex) {
 }
 
 bool VerifySignature(const PublicKey& key, std::string_view data, std::string_view signature) {
-  if (signature.size() != 64) return false;
-  std::unique_ptr<EVP_PKEY, PkeyFree> pkey(
-      EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()));
+  const CryptoLibrary* crypto = Crypto();
+  if (signature.size() != 64 || !crypto) return false;
+  std::unique_ptr<EVP_PKEY, decltype(crypto->EVP_PKEY_free)> pkey(
+      crypto->EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()),
+      crypto->EVP_PKEY_free);
   if (!pkey) return false;
-  std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
-  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
+  std::unique_ptr<EVP_MD_CTX, decltype(crypto->EVP_MD_CTX_free)> ctx(
+      crypto->EVP_MD_CTX_new(), crypto->EVP_MD_CTX_free);
+  if (!ctx || crypto->EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
     return false;
-  return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-                          signature.size(), reinterpret_cast<const unsigned char*>(data.data()),
-                          data.size()) == 1;
+  return crypto->EVP_DigestVerify(
+             ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+             reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
 }
 
 }  // namespace update

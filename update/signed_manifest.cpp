@@ -1,12 +1,13 @@
 #include "update/signed_manifest.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <vector>
+
+#include "update/crypto_library.h"
 
 namespace update {
 namespace {
@@ -120,18 +121,20 @@ std::optional<Manifest> ReadSignedManifest(std::string_view text, const PublicKe
   return m;
 }
 
-Sha256Stream::Sha256Stream() : ctx_(EVP_MD_CTX_new()) {
-  if (ctx_ && EVP_DigestInit_ex(Ctx(ctx_), EVP_sha256(), nullptr) != 1) {
-    EVP_MD_CTX_free(Ctx(ctx_));
+Sha256Stream::Sha256Stream() : ctx_(Crypto() ? Crypto()->EVP_MD_CTX_new() : nullptr) {
+  if (ctx_ && Crypto()->EVP_DigestInit_ex(Ctx(ctx_), Crypto()->EVP_sha256(), nullptr) != 1) {
+    Crypto()->EVP_MD_CTX_free(Ctx(ctx_));
     ctx_ = nullptr;
   }
 }
 
-Sha256Stream::~Sha256Stream() { EVP_MD_CTX_free(Ctx(ctx_)); }
+Sha256Stream::~Sha256Stream() {
+  if (ctx_) Crypto()->EVP_MD_CTX_free(Ctx(ctx_));
+}
 
 void Sha256Stream::Add(std::string_view data) {
-  if (ctx_ && EVP_DigestUpdate(Ctx(ctx_), data.data(), data.size()) != 1) {
-    EVP_MD_CTX_free(Ctx(ctx_));
+  if (ctx_ && Crypto()->EVP_DigestUpdate(Ctx(ctx_), data.data(), data.size()) != 1) {
+    Crypto()->EVP_MD_CTX_free(Ctx(ctx_));
     ctx_ = nullptr;
   }
 }
@@ -140,7 +143,7 @@ Sha256 Sha256Stream::Finish() {
   Sha256 digest{};
   unsigned int size = 0;
   // A context that failed gives all zeros, which no manifest of a real file holds.
-  if (ctx_ && EVP_DigestFinal_ex(Ctx(ctx_), digest.data(), &size) != 1) digest = {};
+  if (ctx_ && Crypto()->EVP_DigestFinal_ex(Ctx(ctx_), digest.data(), &size) != 1) digest = {};
   return digest;
 }
 

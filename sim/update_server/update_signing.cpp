@@ -1,25 +1,26 @@
 #include "sim/update_server/update_signing.h"
 
-#include <openssl/evp.h>
-
 #include <memory>
 #include <stdexcept>
 
+#include "update/crypto_library.h"
 #include "update/signed_manifest.h"
 
 namespace sim {
 namespace {
 
-struct PkeyFree {
-  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct MdCtxFree {
-  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
+const update::CryptoLibrary& Crypto() {
+  const update::CryptoLibrary* crypto = update::Crypto();
+  if (!crypto) throw std::runtime_error("no libcrypto");
+  return *crypto;
+}
 
-std::unique_ptr<EVP_PKEY, PkeyFree> KeyOf(const SigningSeed& seed) {
-  std::unique_ptr<EVP_PKEY, PkeyFree> key(
-      EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, seed.data(), seed.size()));
+using Key = std::unique_ptr<EVP_PKEY, decltype(update::CryptoLibrary::EVP_PKEY_free)>;
+
+Key KeyOf(const SigningSeed& seed) {
+  Key key(
+      Crypto().EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, seed.data(), seed.size()),
+      Crypto().EVP_PKEY_free);
   if (!key) throw std::runtime_error("no Ed25519 key");
   return key;
 }
@@ -41,7 +42,7 @@ std::string PublicKeyHex(const SigningSeed& seed) {
   auto key = KeyOf(seed);
   unsigned char raw[32];
   std::size_t size = sizeof raw;
-  if (EVP_PKEY_get_raw_public_key(key.get(), raw, &size) != 1 || size != sizeof raw)
+  if (Crypto().EVP_PKEY_get_raw_public_key(key.get(), raw, &size) != 1 || size != sizeof raw)
     throw std::runtime_error("no Ed25519 public key");
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
@@ -54,12 +55,14 @@ std::string PublicKeyHex(const SigningSeed& seed) {
 
 std::string Sign(const SigningSeed& seed, std::string_view data) {
   auto key = KeyOf(seed);
-  std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+  std::unique_ptr<EVP_MD_CTX, decltype(update::CryptoLibrary::EVP_MD_CTX_free)> ctx(
+      Crypto().EVP_MD_CTX_new(), Crypto().EVP_MD_CTX_free);
   std::string signature(64, '\0');
   std::size_t size = signature.size();
-  if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
-      EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size,
-                     reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1)
+  if (!ctx || Crypto().EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
+      Crypto().EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()),
+                              &size, reinterpret_cast<const unsigned char*>(data.data()),
+                              data.size()) != 1)
     throw std::runtime_error("Ed25519 signing failed");
   signature.resize(size);
   return signature;

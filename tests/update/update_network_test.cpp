@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <fstream>
 #include <string>
 
 #include "device/firmware/firmware_updater.h"
@@ -14,6 +13,7 @@
 #include "sim/update_server/demo_site.h"
 #include "sim/update_server/update_server.h"
 #include "sim/update_server/update_signing.h"
+#include "tests/support/process_maps.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_ca.h"
@@ -198,13 +198,7 @@ TEST_F(UpdateNetworkTest, RequestsAskForTheBodyWithoutContentEncoding) {
 }
 
 // Whether Qt's TLS stack (its backend plugins, which bring libssl) is loaded in this process.
-bool TlsStackLoaded() {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line))
-    if (line.find("/plugins/tls/") != std::string::npos) return true;
-  return false;
-}
+bool TlsStackLoaded() { return MappedHere("/plugins/tls/"); }
 
 // A program that never checks for updates does without the TLS stack: making the client and its
 // transfers loads none of it, starting a transfer does. In a process of its own, since the other
