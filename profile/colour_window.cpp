@@ -3,12 +3,12 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <cstdio>
-#include <limits>
 
 #include "common/paths.h"
 #include "common/utf16.h"
 #include "device/class_device.h"
 #include "device/language_text.h"
+#include "skin/caption_look.h"
 #include "skin/qt/colour_field.h"
 #include "skin/qt/embed_control.h"
 #include "skin/qt/skin_view.h"
@@ -34,15 +34,8 @@ std::string StandardColourName(int index) { return choice::kStandard.Name(index 
 std::string UserColourName(int slot) { return colour::kUserDef.Name(slot + 1); }
 
 constexpr int kPreviewDelayMs = 100;
-constexpr skin::Colour kTitleRed = 0x0000FF;
 
 using device::ChannelOf;
-
-bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (name == n) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -77,10 +70,8 @@ int ColourWindow::Run(device::TClassDevice* device, const std::string& skinFile,
   device_ = device;
   state_ = record;
   colours_.Load(colourFile);
-  result_ = 0;
 
-  window_ = new QWidget(owner_, Qt::Dialog | Qt::FramelessWindowHint);
-  window_->setWindowModality(Qt::ApplicationModal);
+  window_ = new skin::SkinnedDialog(owner_, pump_);
   skin_ = skin::CreateSkin(skinFolder_, skinFile, window_, nullptr,
                            [this](skin::TSkin& s, skin::TSkinButton& b) { OnClick(s, b); }, 0, 0,
                            &pump_);
@@ -111,13 +102,10 @@ int ColourWindow::Run(device::TClassDevice* device, const std::string& skinFile,
   Refresh(true);
   Preview();
 
-  window_->show();
-  window_->raise();
-  window_->activateWindow();
   if (shown_) pump_.Post(shown_);
-  pump_.WaitFor([this] { return result_ != 0 || !window_ || !window_->isVisible(); },
-                std::numeric_limits<platform::Tick>::max());
-  const bool ok = result_ == 1;
+  // The owner takes the keyboard and clicks back afterwards, as after any modal pop-up.
+  const bool ok =
+      window_->RunModal(owner_ ? owner_->window() : nullptr) == skin::SkinnedDialog::kOk;
   if (ok) {
     colours_.Save(colourFile);
     record = state_;
@@ -133,7 +121,7 @@ void ColourWindow::SetUpSkin() {
   skin::TSkin& s = *skin_;
   s.SetCaptionStyle(choice::kCaptionColorControl,
                     device::LanguageText(language_entry::kColourControl),
-                    CaptionStyle::WithFont({18, skin::kBold, kTitleRed}));
+                    CaptionStyle::WithFont({18, skin::kBold, skin::kRed}));
   for (const char* ok : {popup::kOk, popup::kAltOkUpper, popup::kAltOk})
     s.SetCaption(ok, device::LanguageText(language_entry::kOk));
   s.SetCaption(popup::kCancel, device::LanguageText(language_entry::kCancel));
@@ -162,10 +150,8 @@ void ColourWindow::SetUpSkin() {
 
 void ColourWindow::OnClick(skin::TSkin&, skin::TSkinButton& button) {
   const std::string& name = button.name;
-  if (IsOneOf(name, {popup::kOk, popup::kAltOkUpper, popup::kAltOk})) return Close(true);
-  if (IsOneOf(name, {popup::kCancel, popup::kAltCancel, popup::kAltCancle,
-                     popup::kAltExit, popup::kExit}))
-    return Close(false);
+  if (const int answer = skin::SkinnedDialog::CloseAnswer(name))
+    return Close(answer == skin::SkinnedDialog::kOk);
   if (name == choice::kStandardColor || name == choice::kCustomColor) {
     state_.mode = name == choice::kStandardColor ? device::ColourRecord::kStandardMode
                                                : device::ColourRecord::kCustomMode;
@@ -272,7 +258,8 @@ void ColourWindow::Preview() {
 }
 
 void ColourWindow::Close(bool ok) {
-  if (result_ == 0) result_ = ok ? 1 : 2;
+  if (window_ && window_->isVisible() && window_->result() == 0)
+    window_->done(ok ? skin::SkinnedDialog::kOk : skin::SkinnedDialog::kCancel);
 }
 
 void ColourWindow::ReleaseRun() {
@@ -281,11 +268,8 @@ void ColourWindow::ReleaseRun() {
   panel_.reset();
   skin_.reset();
   if (window_) {
-    const bool wasActive = window_->isActiveWindow();
     window_->hide();
     delete window_;
-    // The owner takes the keyboard and clicks back, as after any modal pop-up.
-    if (wasActive && owner_) skin::GiveActivationBack(owner_->window());
   }
   window_ = nullptr;
   device_ = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/pump.h"
 #include "profile/user_colours.h"
 #include "skin/control_names.h"
+#include "skin/qt/skinned_dialog.h"
 #include "skin/skin.h"
 
 class QLineEdit;
@@ -82,7 +83,7 @@ class ColourWindow {
   platform::Pump& pump_;
   std::filesystem::path skinFolder_;
 
-  QWidget* window_ = nullptr;
+  skin::SkinnedDialog* window_ = nullptr;
   std::unique_ptr<skin::TSkin> skin_;
   // The channel edits, the colour field and its track bar, during a run.
   std::unique_ptr<ui::QtColourPanelGroup> panel_;
@@ -95,7 +96,6 @@ class ColourWindow {
   device::ColourRecord state_{};
   UserColours colours_;
   int pressedSlot_ = -1;
-  int result_ = 0;        // 0 while running
   std::function<void()> shown_;
   std::function<bool()> ctrlHeld_;
 };

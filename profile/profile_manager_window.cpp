@@ -13,8 +13,10 @@
 
 #include "common/utf16.h"
 #include "device/language_text.h"
+#include "device/watcher_pause.h"
 #include "platform/window_watch/window_watcher.h"
 #include "profile/session_notice.h"
+#include "skin/caption_look.h"
 #include "skin/control_names.h"
 #include "skin/qt/embed_control.h"
 #include "skin/qt/skin_view.h"
@@ -32,14 +34,8 @@ namespace {
 constexpr int kProgramDialogWidth = 800;
 constexpr int kProgramDialogHeight = 500;
 
-constexpr skin::Colour kWhite = skin::Rgb(255, 255, 255);
-constexpr skin::Colour kRed = skin::Rgb(255, 0, 0);
-
-skin::CaptionStyle Style(int size, std::uint8_t fontStyle, skin::Colour colour, int alignment) {
-  skin::CaptionStyle style = skin::CaptionStyle::WithFont({size, fontStyle, colour});
-  style.alignment = alignment;
-  return style;
-}
+using skin::kRed;
+using skin::kWhite;
 
 // Lists what IsProgramFile accepts.
 class ProgramFilter : public QSortFilterProxyModel {
@@ -63,12 +59,10 @@ bool IsProgramFile(const QFileInfo& file) {
 }
 
 ProfileManagerWindow::ProfileManagerWindow(QWidget* parent, platform::Pump& pump)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      pump_(pump),
+    : SkinnedDialog(parent, pump),
       nameEdit_(new QLineEdit(this)),
       pathEdit_(new QLineEdit(this)),
       sessionNotice_(new QLabel(this)) {
-  setModal(true);
   sessionNotice_->setObjectName("sessionNotice");
   nameEdit_->setMaxLength(int(kNameChars));
   pathEdit_->setMaxLength(int(kPathChars));
@@ -110,13 +104,14 @@ int ProfileManagerWindow::Run(const std::filesystem::path& skinFolder, ProfileMa
   nameEdit_->setAlignment(Qt::AlignHCenter);
   ShowProfile(state_.Selected());
 
-  // Another window's switch would change the profiles under the user's edits.
-  host_->SetWatcherActive(false, false);
-  qApp->installEventFilter(this);
-  const int result = exec() == kOk ? kOk : kCancel;
-  qApp->removeEventFilter(this);
-  host_->SetWatcherActive(true, false);
-  skin::GiveActivationBack(parentWidget());
+  int result = kCancel;
+  {
+    // Another window's switch would change the profiles under the user's edits.
+    const device::WatcherPause pause(*host_);
+    qApp->installEventFilter(this);
+    result = RunModal(parentWidget());
+    qApp->removeEventFilter(this);
+  }
 
   if (result == kOk) record = state_;
   nameEdit_->hide();
@@ -130,21 +125,21 @@ int ProfileManagerWindow::Run(const std::filesystem::path& skinFolder, ProfileMa
 void ProfileManagerWindow::SetTexts() {
   using device::LanguageText;
   skin_->SetCaptionStyle(popup::kTitle, LanguageText(entry::kProfileManagement),
-                         Style(14, skin::kBold, kRed, 0));
-  const skin::CaptionStyle caption = Style(10, skin::kBold, kWhite, -1);
+                         skin::FontCaption(14, skin::kBold, kRed, 0));
+  const skin::CaptionStyle caption = skin::FontCaption(10, skin::kBold, kWhite, -1);
   skin_->SetCaptionStyle(pm::kCaptionProfileList, LanguageText(entry::kProfileList), caption);
   skin_->SetCaptionStyle(pm::kCaptionProfileItem, LanguageText(entry::kProfileItem), caption);
   skin_->SetCaptionStyle(pm::kCaptionProfileName, LanguageText(entry::kProfileName), caption);
   skin_->SetCaptionStyle(pm::kCaptionHintProfileName, LanguageText(entry::kProfileName), caption);
   skin_->SetCaptionStyle(pm::kCaptionProfilePath, LanguageText(entry::kProfilePath), caption);
-  const skin::CaptionStyle button = Style(10, skin::kBold, kWhite, 0);
+  const skin::CaptionStyle button = skin::FontCaption(10, skin::kBold, kWhite, 0);
   skin_->SetCaptionStyle(popup::kOk, LanguageText(entry::kOk), button);
   skin_->SetCaptionStyle(popup::kCancel, LanguageText(entry::kCancel), button);
   skin_->SetCaptionStyle(pm::kProfileApply, LanguageText(entry::kApply), button);
   // The import and export buttons carry the words of the main window's profile menu.
   skin_->SetCaptionStyle(pm::kImport, LanguageText(entry::kImport), button);
   skin_->SetCaptionStyle(pm::kExport, LanguageText(entry::kExport), button);
-  const skin::CaptionStyle row = Style(10, 0, kWhite, 0);
+  const skin::CaptionStyle row = skin::FontCaption(10, 0, kWhite, 0);
   for (int n = 1; n <= kManagedProfiles; ++n) {
     skin_->SetCaptionStyle(pm::kProfile.Name(n), state_.Name(n - 1), row);
     skin_->SetCaptionStyle(pm::kProfileLabel.Name(n),
@@ -260,11 +255,7 @@ void ProfileManagerWindow::OnClick(skin::TSkin&, skin::TSkinButton& button) {
       host_->ExportProfile(state_.Selected());
     return skin::GiveActivationBack(this);  // after the file dialog
   }
-  for (const char* ok : {popup::kOk, popup::kAltOkUpper, popup::kAltOk})
-    if (name == ok) return done(kOk);
-  for (const char* cancel :
-       {popup::kCancel, popup::kAltCancel, popup::kAltCancle, popup::kAltExit, popup::kExit})
-    if (name == cancel) return done(kCancel);
+  if (const int answer = CloseAnswer(name)) done(answer);
 }
 
 void ProfileManagerWindow::Browse() {

@@ -3,13 +3,13 @@
 // profiles, binds each to a program, applies the result, and imports or exports a profile. It
 // works on a copy of the caller's record; the device changes only through the host, on OK,
 // "Profile Apply" and "Import".
-#include <QDialog>
 #include <filesystem>
 #include <memory>
 
 #include "platform/pump.h"
 #include "profile/profile_manager_record.h"
 #include "skin/geometry.h"
+#include "skin/qt/skinned_dialog.h"
 
 class QFileInfo;
 class QLabel;
@@ -42,12 +42,9 @@ class ProfileManagerHost {
 // (Windows programs for Wine, which rarely carry the executable bit).
 bool IsProgramFile(const QFileInfo& file);
 
-class ProfileManagerWindow : public QDialog {
+class ProfileManagerWindow : public skin::SkinnedDialog {
   Q_OBJECT
  public:
-  static constexpr int kOk = 1;
-  static constexpr int kCancel = 2;
-
   ProfileManagerWindow(QWidget* parent, platform::Pump& pump);
   ~ProfileManagerWindow() override;
 
@@ -81,7 +78,6 @@ class ProfileManagerWindow : public QDialog {
   // A click in the window outside the edits: left stores, right restores each edit not clicked.
   void ClickOutsideEdits(QObject* target, bool left);
 
-  platform::Pump& pump_;
   QLineEdit* nameEdit_;
   QLineEdit* pathEdit_;
   QLabel* sessionNotice_;

@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "device/headset/audio_requests.h"
 #include "device/language_text.h"
+#include "device/page_captions.h"
 #include "device/light_mode.h"
 #include "device/main_window_port.h"
 #include "skin/control_names.h"
@@ -18,10 +19,7 @@ namespace light = skin_names::light;
 namespace entry = language_entry;
 using device::LanguageText;
 
-struct Caption {
-  const char* name;
-  int text;
-};
+using device::Caption;
 
 constexpr Caption kAudioCaptions[] = {
     {names::kHeadsetVolumeCaption, entry::kHeadsetVolume},

@@ -3,6 +3,7 @@
 #include "common/utf16.h"
 #include "device/button_function_choice.h"
 #include "device/language_text.h"
+#include "device/reset_question.h"
 #include "device/mouse/button_catalogue.h"
 #include "device/mouse/page_values.h"
 #include "skin/control_names.h"
@@ -109,9 +110,7 @@ void ButtonPage::OnClick(skin::TSkin& skin, skin::TSkinButton& control) {
                                      CatalogueBlock("MacroManagement"), context_.buttonWindow))
       Refresh();
   } else if (name == names::kResetDefault) {
-    const std::u16string message = LanguageText(language_entry::kResetQuestion) + u"\r\n\r\n" +
-                                   LanguageText(language_entry::kResetWarning);
-    if (context_.window->MessageBox(u"", message, LanguageText(language_entry::kResetTitle)) == 1) {
+    if (device::ConfirmFactoryReset(*context_.window)) {
       context_.mouse.ResetProfile();
       context_.window->RefreshDevicePages();
     }

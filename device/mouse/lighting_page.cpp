@@ -1,6 +1,7 @@
 #include "device/mouse/lighting_page.h"
 
 #include "device/language_text.h"
+#include "device/page_captions.h"
 #include "device/light_mode.h"
 #include "device/mouse/page_values.h"
 #include "device/mouse/profile_defaults.h"
@@ -24,10 +25,7 @@ constexpr int kEffectTexts[5] = {entry::kLightOff, entry::kFullLightened, entry:
 constexpr int kEffectGroup = 0, kModeGroup = 1;
 constexpr int kUserColours = 9, kLeds = 5;
 
-struct Caption {
-  const char* name;
-  int text;
-};
+using device::Caption;
 constexpr Caption kCaptions[] = {
     {light::kEffectCaption, entry::kLightingEffect},
     {light::kSpeedCaption, entry::kPulsation},

@@ -61,13 +61,11 @@ QString LibraryMenuCaption(const std::u16string& name) {
 }
 
 MacroWindow::MacroWindow(device::MainWindowPort& port, platform::Pump* pump, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+    : SkinnedDialog(parent, *pump),
       port_(port),
-      pump_(pump),
       skinFolder_(paths::SkinsDir()),
       editor_(library_, namer_),
       hooks_(editor_, *this) {
-  setModal(true);
   library_.SetView(this);
   editor_.SetView(this);
   editor_.SetHooks(&hooks_);
@@ -158,7 +156,7 @@ void MacroWindow::CreateControls() {
 int MacroWindow::Run(const std::string& skinFile, ButtonFunctionMode mode, FunctionRecord& record,
                      std::uint8_t* smartKeyDelay) {
   if (!Open(skinFile, mode, record, smartKeyDelay)) return kWindowCancel;
-  exec();
+  RunModal(parentWidget());
   return Finish();
 }
 
@@ -240,7 +238,7 @@ void MacroWindow::done(int outcome) {
   editor_.StopRecording();
   CancelDelayEditor();
   editor_.SetHookWishes(false, false);
-  QDialog::done(outcome);
+  SkinnedDialog::done(outcome);
 }
 
 std::u16string MacroWindow::Describe(ButtonFunctionMode mode, const FunctionRecord& record) {
@@ -265,7 +263,7 @@ std::unique_ptr<skin::TSkin> MacroWindow::LoadSkin(const std::string& file, skin
   return skin::CreateSkin(
       skinFolder_, file, this, view,
       [this](skin::TSkin& skin, skin::TSkinButton& button) { OnClick(skin, button); }, left, top,
-      pump_);
+      &pump_);
 }
 
 void MacroWindow::Embed(skin::TSkin* skin, std::string_view control, QWidget* widget) {

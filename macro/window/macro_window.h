@@ -6,7 +6,6 @@
 //
 // The window is created once and reused; each run loads its mode's skin, edits a copy of the
 // caller's record and hands it back only on OK.
-#include <QDialog>
 #include <QPointer>
 #include <filesystem>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "macro/macro_library.h"
 #include "macro/qt_input_hooks.h"
 #include "macro/qt_key_names.h"
+#include "skin/qt/skinned_dialog.h"
 #include "skin/skin.h"
 
 class QLineEdit;
@@ -41,7 +41,7 @@ struct MacroFileDialogs {
   std::function<std::filesystem::path()> open;
 };
 
-class MacroWindow : public QDialog,
+class MacroWindow : public skin::SkinnedDialog,
                     public ButtonFunctionWindow,
                     private MacroEditorView,
                     private MacroLibraryView,
@@ -191,7 +191,6 @@ class MacroWindow : public QDialog,
   void SurfaceClick(skin::TSkin* skin, QPoint position, Qt::MouseButton button);
 
   device::MainWindowPort& port_;
-  platform::Pump* pump_;
   std::filesystem::path skinFolder_;
   MacroFileDialogs dialogs_;
 

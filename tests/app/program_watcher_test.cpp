@@ -22,6 +22,7 @@
 #include "tests/support/test_window_process.h"
 #include "ui/main/main_window.h"
 #include "tests/support/required_part.h"
+#include "tests/support/qt_application.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ class ProgramWatcherTest : public HeadsetFixture {
  protected:
   // The main window is a widget: the application is a widget application from the start.
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "program_watcher_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+    test_support::EnsureApplication("program_watcher_tests");
   }
   void SetUp() override {
     if (xServer.Display().empty()) SKIP_OR_FAIL_UNDER_CI("Xvfb did not start");

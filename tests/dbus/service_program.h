@@ -30,6 +30,7 @@
 #include "tests/support/driver_process.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/qt_application.h"
 
 namespace dbus_test {
 
@@ -98,13 +99,8 @@ class ServiceProgram : public ::testing::Test {
     // The build's resources, the sandbox's data; no update offers, which would open a window.
     setenv("ZENTAK_RESOURCE_ROOT", BinDir().c_str(), 1);
     setenv("ZENTAK_SIMULATE_UPDATES", "off", 1);
-    if (!QApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "dbus_service_tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-      QApplication::setQuitOnLastWindowClosed(false);
-    }
+    test_support::EnsureApplication("dbus_service_tests");
+    QApplication::setQuitOnLastWindowClosed(false);
     paths::InitFromEnvironment();
   }
   void TearDown() override {

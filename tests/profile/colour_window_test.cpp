@@ -16,6 +16,7 @@
 #include "tests/support/echo_device.h"
 #include "tests/support/named_skin.h"
 #include "tests/support/recording_main_window.h"
+#include "tests/support/qt_application.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ std::vector<std::string> ColourSkinNames() {
 class ColourWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!QApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "colour_window_tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
+    test_support::EnsureApplication("colour_window_tests");
   }
   ColourWindowTest() {
     test_skin::WriteSkin(temp / "skins", profile::kColourSkin, ColourSkinNames());

@@ -22,6 +22,7 @@
 #include "tests/skin/skin_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "ui/language/language_table.h"
+#include "tests/support/qt_application.h"
 
 namespace profile {
 namespace {
@@ -90,12 +91,7 @@ class RecordingHost : public ProfileManagerHost {
 class ProfileManagerWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!QApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "profile_manager_tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
+    test_support::EnsureApplication("profile_manager_tests");
   }
   ProfileManagerWindowTest() {
     device::SetLanguageLookup([](int index) -> std::u16string {
@@ -348,15 +344,11 @@ class NoDialogs : public ProfileFileDialogs {
 class OpenProfileManagerTest : public mouse_test::VykMouseTest {
  protected:
   static void SetUpTestSuite() {
-    if (!QApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "profile_manager_tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
+    test_support::EnsureApplication("profile_manager_tests");
   }
+  // The steps run from the program's pump, which the window waits in while it is open.
   int Open(std::function<void(ProfileManagerWindow&)> steps) {
-    QTimer::singleShot(0, &pmWindow, [&, steps] {
+    pump.Post([&, steps] {
       pmWindow.activateWindow();
       QApplication::setActiveWindow(&pmWindow);
       steps(pmWindow);

@@ -18,6 +18,7 @@
 #include "skin/qt/skin_view.h"
 #include "skin/qt/window_moved_event.h"
 #include "tests/skin/skin_test_support.h"
+#include "tests/support/qt_application.h"
 
 namespace skin::test {
 namespace {
@@ -25,12 +26,7 @@ namespace {
 class SkinQtTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!QApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "skin_qt_tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
+    test_support::EnsureApplication("skin_qt_tests");
   }
 
   void WriteSkin(const std::string& extraScreen = "") {

@@ -44,6 +44,7 @@
 #include "tests/support/required_part.h"
 #include "ui/language/language_choice.h"
 #include "device/language_entries.h"
+#include "tests/support/qt_application.h"
 
 namespace fs = std::filesystem;
 
@@ -117,13 +118,8 @@ class TourProgram {
     XServer().MakeCurrent();
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("ZENTAK_RESOURCE_ROOT", resources.c_str(), 1);
-    if (!QApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "tour_tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-      QApplication::setQuitOnLastWindowClosed(false);
-    }
+    test_support::EnsureApplication("tour_tests");
+    QApplication::setQuitOnLastWindowClosed(false);
     paths::InitFromEnvironment();
     app::CommandLine words;
     words.simulate = true;
@@ -241,7 +237,7 @@ class Tour {
     PopUpMenuOfPage(skin_names::headset::kLightEffectSel, "menu-headset-lighting-effect");
     // The fifth tab: the synchronisation page, after the headset's own four.
     MainWindowPage(4, "main-synchronize-headset");
-    ASSERT_TRUE(parts_.window.SyncPageActive()) << "the headset's fifth tab is not the page";
+    ASSERT_TRUE(parts_.window.IsSyncPageShown()) << "the headset's fifth tab is not the page";
     PopUpMenuOfPage(skin_names::light::kEffectSelect, "menu-headset-synchronize-effect");
     parts_.window.MainSkinClick(ms::kPrevDevicePage);
   }

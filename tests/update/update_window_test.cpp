@@ -27,6 +27,7 @@
 #include "skin/skin.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/qt_application.h"
 
 namespace update {
 namespace {
@@ -53,12 +54,7 @@ void CopyShippedSkins(const std::filesystem::path& folder) {
 class UpdateWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!QApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "update_window_tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
+    test_support::EnsureApplication("update_window_tests");
   }
 
   TempDir dir;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "device/language_text.h"
+#include "skin/caption_look.h"
 #include "skin/skin.h"
 
 namespace ui {
@@ -12,9 +13,9 @@ namespace mt = language_entry;
 
 namespace {
 
-constexpr skin::Colour kWhite = 0xFFFFFF;
-constexpr skin::Colour kRed = 0x0000FF;
-constexpr skin::Colour kSilver = 0xC0C0C0;
+using skin::kRed;
+using skin::kSilver;
+using skin::kWhite;
 constexpr int kLeft = -1, kCentre = 0, kRight = 1;
 
 struct Look {

@@ -15,6 +15,8 @@
 #include "common/utf16.h"
 #include "device/language_entries.h"
 #include "device/language_text.h"
+#include "device/reset_question.h"
+#include "skin/caption_look.h"
 #include "skin/control_names.h"
 #include "skin/qt/window_moved_event.h"
 #include "ui/main/busy_mode.h"
@@ -37,7 +39,7 @@ namespace mt = language_entry;
 
 namespace {
 
-constexpr skin::Colour kWhite = 0xFFFFFF;
+using skin::kWhite;
 
 }  // namespace
 
@@ -142,8 +144,6 @@ void TForm1::SetFileChooser(ProfileFiles::Chooser chooser) {
 }
 int TForm1::UpdateCount() const { return updateButton_->Count(); }
 bool TForm1::AutoUpdateHint() const { return updateButton_->HintPending(); }
-
-bool TForm1::SyncPageActive() const { return popUps_.sync->IsShown(); }
 
 // ---- Construction ----
 
@@ -536,9 +536,7 @@ void TForm1::DeviceSelectPopup() {
 }
 
 void TForm1::ResetDefaultClick() {
-  const int answer = MessageBox(Text(mt::kResetTitle),
-                                Text(mt::kResetQuestion) + u"\n\n" + Text(mt::kResetWarning), u"");
-  if (answer != 1) return;
+  if (!device::ConfirmFactoryReset(*this)) return;
   if (popUps_.sync->IsShown()) {
     popUps_.sync->ResetToDefaults();
     return;

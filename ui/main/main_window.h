@@ -166,7 +166,6 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   int BusyDepth() const;
   int UpdateCount() const;
   bool AutoUpdateHint() const;
-  bool SyncPageActive() const;
   QPoint PageOrigin() const { return {pageLeft_, pageTop_}; }
   QMenu* TrayMenu() const;
   QMenu* LanguageMenu() const;

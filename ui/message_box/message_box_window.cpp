@@ -6,11 +6,10 @@
 #include <QPointer>
 #include <QKeyEvent>
 #include <QScreen>
-#include <limits>
-#include <string_view>
 
 #include "common/paths.h"
 #include "device/language_text.h"
+#include "skin/caption_look.h"
 #include "skin/control_names.h"
 #include "skin/qt/skin_view.h"
 
@@ -19,25 +18,8 @@ namespace {
 
 namespace names = skin_names;
 
-// Caption colours the skins are drawn for: red titles, white text.
-constexpr skin::Colour kRed = skin::Rgb(255, 0, 0);
-constexpr skin::Colour kWhite = skin::Rgb(255, 255, 255);
-
-// The elements that close the box, with the answer each gives.
-struct CloseElement {
-  std::string_view name;
-  int result;
-};
-constexpr CloseElement kCloseElements[] = {
-    {names::message::kOk1, MessageBoxWindow::kOk},
-    {names::popup::kOk, MessageBoxWindow::kOk},
-    {names::popup::kAltOk, MessageBoxWindow::kOk},
-    {names::popup::kCancel, MessageBoxWindow::kCancel},
-    {names::popup::kExit, MessageBoxWindow::kCancel},
-    {names::popup::kAltCancle, MessageBoxWindow::kCancel},
-    {names::popup::kAltExit, MessageBoxWindow::kCancel},
-    {names::popup::kAltCancel, MessageBoxWindow::kCancel},
-};
+using skin::kRed;
+using skin::kWhite;
 
 // A static caption: shows text only, never reacts to the mouse.
 skin::CaptionStyle StaticCaption(int size, std::uint8_t style, skin::Colour colour) {
@@ -47,18 +29,12 @@ skin::CaptionStyle StaticCaption(int size, std::uint8_t style, skin::Colour colo
   return caption;
 }
 
-skin::CaptionStyle ButtonCaption() {
-  return skin::CaptionStyle::WithFont({12, skin::kBold, kWhite});
-}
+skin::CaptionStyle ButtonCaption() { return skin::FontCaption(12, skin::kBold, kWhite, 0); }
 
 }  // namespace
 
 MessageBoxWindow::MessageBoxWindow(platform::Pump& pump, QWidget* placeOn)
-    : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint),
-      pump_(pump),
-      placeOn_(placeOn),
-      image_(new skin::SkinView(this)) {
-  setWindowModality(Qt::ApplicationModal);
+    : SkinnedDialog(nullptr, pump), placeOn_(placeOn), image_(new skin::SkinView(this)) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -92,19 +68,12 @@ int MessageBoxWindow::ShowMessage(const std::filesystem::path& skinFolder,
   skin_->Flush(true);
   Place();
 
-  result_ = 0;
-  const QPointer<QWidget> wasActive = QApplication::activeWindow();
-  show();
-  raise();
-  activateWindow();
-  setFocus();
   // The answer comes from a click or a key; a program that ends meanwhile answers "cancel".
-  while (result_ == 0 && !pump_.Terminating())
-    pump_.WaitFor([this] { return result_ != 0; }, std::numeric_limits<platform::Tick>::max() / 2);
-  hide();
-  skin::GiveActivationBack(wasActive);  // the window the box came from
+  // Afterwards the window the box came from is active again.
+  const QPointer<QWidget> wasActive = QApplication::activeWindow();
+  const int answer = RunModal(wasActive);
   skin_.reset();
-  return result_ == 0 ? kCancel : result_;
+  return answer;
 }
 
 void MessageBoxWindow::SetTexts(const std::u16string& title, const std::u16string& message,
@@ -136,12 +105,11 @@ void MessageBoxWindow::Place() {
 }
 
 void MessageBoxWindow::ElementClick(skin::TSkinButton& button) {
-  for (const CloseElement& element : kCloseElements)
-    if (button.name == element.name) Answer(element.result);
+  if (const int answer = CloseAnswer(button.name)) Answer(answer);
 }
 
-void MessageBoxWindow::Answer(int result) {
-  if (skin_ && result_ == 0) result_ = result;
+void MessageBoxWindow::Answer(int answer) {
+  if (skin_ && isVisible() && result() == 0) done(answer);
 }
 
 void MessageBoxWindow::keyPressEvent(QKeyEvent* event) {
@@ -154,8 +122,14 @@ void MessageBoxWindow::keyPressEvent(QKeyEvent* event) {
       Answer(kCancel);
       return;
     default:
-      QWidget::keyPressEvent(event);
+      SkinnedDialog::keyPressEvent(event);
   }
+}
+
+// The keys go to the box itself while it shows.
+void MessageBoxWindow::showEvent(QShowEvent* event) {
+  SkinnedDialog::showEvent(event);
+  setFocus();
 }
 
 // Closed by the desktop (a close shortcut, the task list): the question is not answered.

@@ -6,12 +6,12 @@
 //
 // Which of its close elements a skin offers decides whether the box is a notice (one OK) or a
 // question (OK and CANCEL). Enter answers OK, Escape cancel.
-#include <QWidget>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/pump.h"
+#include "skin/qt/skinned_dialog.h"
 #include "skin/skin.h"
 
 namespace skin {
@@ -20,12 +20,9 @@ class SkinView;
 
 namespace ui {
 
-class MessageBoxWindow : public QWidget {
+class MessageBoxWindow : public skin::SkinnedDialog {
   Q_OBJECT
  public:
-  static constexpr int kOk = 1;
-  static constexpr int kCancel = 2;
-
   // `placeOn` is the window the box centres on (the main window); none, or a hidden one, means
   // the screen.
   explicit MessageBoxWindow(platform::Pump& pump, QWidget* placeOn = nullptr);
@@ -51,21 +48,20 @@ class MessageBoxWindow : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ElementClick(skin::TSkinButton& button);
   void SetTexts(const std::u16string& title, const std::u16string& message,
                 const std::u16string& secondMessage);
   void Place();
-  void Answer(int result);
+  void Answer(int answer);
 
-  platform::Pump& pump_;
   QWidget* placeOn_;
   skin::SkinView* image_;  // shows every call's skin
   std::unique_ptr<skin::TSkin> skin_;
   std::string fontFamily_;
   int charset_ = 1;
-  int result_ = 0;  // 0 while the box waits for its answer
 };
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include "device/device_manager.h"
 #include "device/language_text.h"
 #include "device/light_settings.h"
+#include "skin/caption_look.h"
 #include "skin/control_names.h"
 #include "skin/skin.h"
 
@@ -22,9 +23,9 @@ namespace entry = language_entry;
 using device::LanguageText;
 using Channel = device::ColourPanelGroup::Channel;
 
-constexpr skin::Colour kWhite = 0xFFFFFF;
-constexpr skin::Colour kRed = 0x0000FF;
-constexpr skin::Colour kGray = 0x808080;
+using skin::kGray;
+using skin::kRed;
+using skin::kWhite;
 constexpr int kLeft = -1, kCentre = 0, kRight = 1;
 constexpr int kKinds = 8;
 constexpr int kUserSwatches = 8;  // "UserDef1" to "UserDef8"; "UserDef9" is not editable

@@ -5,6 +5,8 @@
 #include "common/utf16.h"
 #include "common/version_text.h"
 #include "device/language_text.h"
+#include "device/watcher_pause.h"
+#include "skin/caption_look.h"
 #include "skin/control_names.h"
 #include "skin/qt/embed_control.h"
 #include "skin/qt/skin_view.h"
@@ -18,20 +20,15 @@ namespace popup = skin_names::popup;
 
 namespace {
 
-constexpr skin::Colour kWhite = skin::Rgb(255, 255, 255);
-constexpr skin::Colour kRed = skin::Rgb(255, 0, 0);
+using skin::kRed;
+using skin::kWhite;
 
-skin::CaptionStyle Style(int size, std::uint8_t fontStyle, skin::Colour colour, int alignment) {
-  skin::CaptionStyle style = skin::CaptionStyle::WithFont({size, fontStyle, colour});
-  style.alignment = alignment;
-  return style;
-}
 
-const skin::CaptionStyle kTitleStyle = Style(14, skin::kBold, kRed, 0);
-const skin::CaptionStyle kHintStyle = Style(12, skin::kBold, kRed, 0);
-const skin::CaptionStyle kButtonStyle = Style(10, skin::kBold, kWhite, 0);
-const skin::CaptionStyle kRowStyle = Style(9, 0, kWhite, -1);
-const skin::CaptionStyle kTextStyle = Style(9, 0, kWhite, -1);
+const skin::CaptionStyle kTitleStyle = skin::FontCaption(14, skin::kBold, kRed, 0);
+const skin::CaptionStyle kHintStyle = skin::FontCaption(12, skin::kBold, kRed, 0);
+const skin::CaptionStyle kButtonStyle = skin::FontCaption(10, skin::kBold, kWhite, 0);
+const skin::CaptionStyle kRowStyle = skin::FontCaption(9, 0, kWhite, -1);
+const skin::CaptionStyle kTextStyle = skin::FontCaption(9, 0, kWhite, -1);
 
 }  // namespace
 
@@ -53,8 +50,7 @@ TFormUpdate::TFormUpdate(QWidget* parent, platform::Pump& pump, OnlineUpdate& up
                          device::MainWindowPort& window,
                          device::firmware::FirmwareUpdater& firmware,
                          std::filesystem::path skinFolder, Services services)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      pump_(pump),
+    : SkinnedDialog(parent, pump),
       update_(update),
       window_(window),
       firmware_(firmware),
@@ -64,7 +60,6 @@ TFormUpdate::TFormUpdate(QWidget* parent, platform::Pump& pump, OnlineUpdate& up
       image2_(new skin::SkinView(this)),
       fileField_(new QLineEdit(this)),
       fileFieldPort_(std::make_unique<FileFieldPort>(*fileField_)) {
-  setModal(true);
   image1_->hide();
   image2_->hide();
   fileField_->setReadOnly(true);
@@ -105,11 +100,12 @@ int TFormUpdate::Run(bool automatic) {
   BuildProgressPage();
   update_.SetView(this);
   ShowPage(localMode_, false);
-  // A game starting meanwhile must not switch profiles under a firmware update.
-  window_.SetWatcherActive(false, false);
-  const int result = exec() == kOk ? kOk : kCancel;
-  window_.SetWatcherActive(true, false);
-  skin::GiveActivationBack(parentWidget());  // the main window
+  int result = kCancel;
+  {
+    // A game starting meanwhile must not switch profiles under a firmware update.
+    const device::WatcherPause pause(window_);
+    result = RunModal(parentWidget());  // the main window active again afterwards
+  }
   StopBlink();
   update_.SetView(nullptr);
   fileField_->hide();

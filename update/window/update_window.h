@@ -5,7 +5,6 @@
 // ("skin_update_exe.ini") shows what is being downloaded or flashed. With nothing offered the
 // window serves to flash a firmware file from disk into the current device (local mode). The
 // online update runs the downloads; the window only turns clicks into its calls.
-#include <QDialog>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "device/firmware/firmware_updater.h"
 #include "device/main_window_port.h"
 #include "platform/pump.h"
+#include "skin/qt/skinned_dialog.h"
 #include "update/online_update.h"
 
 class QLineEdit;
@@ -29,11 +29,9 @@ struct TSkinButton;
 
 namespace update {
 
-class TFormUpdate : public QDialog, public DownloadView {
+class TFormUpdate : public skin::SkinnedDialog, public DownloadView {
   Q_OBJECT
  public:
-  static constexpr int kOk = 1;
-  static constexpr int kCancel = 2;
   static constexpr int kRows = 10;
   static constexpr platform::Tick kBlinkMs = 500;
   // Row table entries besides device n (n > 0: the device with index n - 1).
@@ -98,7 +96,6 @@ class TFormUpdate : public QDialog, public DownloadView {
   void BrowseClick();
   device::TClassDevice* DeviceOfItem(int item) const;
 
-  platform::Pump& pump_;
   OnlineUpdate& update_;
   device::MainWindowPort& window_;
   device::firmware::FirmwareUpdater& firmware_;

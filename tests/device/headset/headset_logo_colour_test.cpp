@@ -9,6 +9,7 @@
 #include "profile/colour_window.h"
 #include "tests/device/headset/headset_pages_fixture.h"
 #include "tests/support/required_part.h"
+#include "tests/support/qt_application.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ std::uint32_t Rgb(const std::uint8_t* rgb) { return rgb[0] | rgb[1] << 8 | rgb[2
 class HeadsetLogoColourTest : public HeadsetPagesTest {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "headset_colour_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+    test_support::EnsureApplication("headset_colour_tests");
   }
   void SetUp() override {
     if (!shippedSkins) SKIP_OR_FAIL_UNDER_CI("the colour window needs the build's skin set");

@@ -15,6 +15,7 @@
 #include "tests/device/mouse/mouse_page_fixture.h"
 #include "tests/support/required_part.h"
 #include "ui/language/language_table.h"
+#include "tests/support/qt_application.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ namespace names = skin_names::mouse;
 class MousePagesLook : public mouse_test::MousePagesTest {
  protected:
   static void SetUpTestSuite() {
-    if (!QApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "mouse_pages_look";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
+    test_support::EnsureApplication("mouse_pages_look");
   }
   void UseLanguage(const std::string& code) {
     std::vector<std::string> problems;

@@ -10,18 +10,14 @@
 #include "platform/qt_pump.h"
 #include "sim/mouse/emulated_mouse.h"
 #include "tests/device/mouse/mouse_page_fixture.h"
+#include "tests/support/qt_application.h"
 
 namespace {
 
 namespace names = skin_names::mouse;
 
 TEST(MousePagesOnQtPump, SliderPreviewsApplyWritesAndTheMousesButtonMovesThePage) {
-  if (!QApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "mouse_pages_qt";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  test_support::EnsureApplication("mouse_pages_qt");
   TempDir temp;
   temp.UseAsRoots();
   TempDir::Write(temp / "res" / "vyk_mouse_config-set.ini",

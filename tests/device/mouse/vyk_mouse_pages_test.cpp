@@ -33,6 +33,23 @@ TEST_F(MousePagesTest, ClickGuardKeepsOneLeftClickAmongTheFirstEightButtons) {
   EXPECT_EQ(ButtonSkin().FindButton("Btn2")->caption, u"T15");
 }
 
+// "RESET DEFAULT" asks the main window's reset question (its title, then the question and the
+// warning); only a confirmed question resets the profile.
+TEST_F(MousePagesTest, ResetDefaultAsksTheResetQuestionAndResetsOnlyWhenConfirmed) {
+  BuildPages();
+  Profile().Button(1).block = mouse::CatalogueBlock("MouseBtnMid");
+  pageWindow.messageBoxAnswer = 2;
+  ClickOn(ButtonSkin(), names::kResetDefault);
+  EXPECT_TRUE(pageWindow.Called("MessageBox T152 | T153\n\nT154"));
+  EXPECT_EQ(Profile().Button(1).block.action, 15);
+  EXPECT_FALSE(pageWindow.Called("RefreshDevicePages"));
+
+  pageWindow.messageBoxAnswer = 1;
+  ClickOn(ButtonSkin(), names::kResetDefault);
+  EXPECT_NE(Profile().Button(1).block.action, 15);
+  EXPECT_TRUE(pageWindow.Called("RefreshDevicePages"));
+}
+
 TEST_F(MousePagesTest, ButtonCaptionsNameTheAssignment) {
   BuildPages();
   Profile().Button(3).block = mouse::CatalogueBlock("KeyDisabled");

@@ -18,6 +18,7 @@
 #include "tests/macro/window/test_skins.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/qt_application.h"
 
 namespace macro {
 namespace {
@@ -27,10 +28,7 @@ namespace names = skin_names::macro;
 class MacroWindowLook : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "macro_window_look";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    test_support::EnsureApplication("macro_window_look");
   }
   void SetUp() override {
     dir.UseAsRoots();

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <cstring>
 
 #include "device/button_function_choice.h"
@@ -17,6 +16,7 @@
 #include "macro/window/macro_window.h"
 #include "tests/device/mouse/vyk_mouse_fixture.h"
 #include "tests/macro/window/test_skins.h"
+#include "tests/support/qt_application.h"
 
 namespace {
 
@@ -26,10 +26,7 @@ namespace popup = skin_names::popup;
 class MacroWindowMouseTest : public mouse_test::VykMouseTest {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "macro_window_mouse_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    test_support::EnsureApplication("macro_window_mouse_test");
   }
   MacroWindowMouseTest() {
     macro::test::WriteButtonFunctionSkins(temp / "skins");
@@ -53,8 +50,8 @@ class MacroWindowMouseTest : public mouse_test::VykMouseTest {
 TEST_F(MacroWindowMouseTest, RecordedMacroOnButton5ReachesTheMouseAndTheLibrary) {
   Attach();
   constexpr int kButton = 4;  // the fifth button
-  // The user works in the window while it runs modally.
-  QTimer::singleShot(0, &macroWindow, [&] {
+  // The user works in the window while it runs modally (in the program's pump).
+  pump.Post([&] {
     QApplication::setActiveWindow(&macroWindow);
     macroWindow.NameEdit()->setText("Burst");
     Click(macroWindow.MainSkin(), names::kNew);

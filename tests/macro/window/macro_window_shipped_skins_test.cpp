@@ -15,6 +15,7 @@
 #include "tests/support/recording_main_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/required_part.h"
+#include "tests/support/qt_application.h"
 
 namespace macro {
 namespace {
@@ -25,10 +26,7 @@ namespace popup = skin_names::popup;
 class MacroWindowOnShippedSkins : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "macro_window_shipped";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    test_support::EnsureApplication("macro_window_shipped");
   }
   void SetUp() override {
     const char* bin = std::getenv("ZENTAK_BIN_DIR");

@@ -22,6 +22,7 @@
 #include "tests/macro/window/test_skins.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/qt_application.h"
 
 namespace macro {
 namespace {
@@ -51,10 +52,7 @@ bool SameBytes(const FunctionRecord& a, const FunctionRecord& b) {
 class MacroWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "macro_window_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    test_support::EnsureApplication("macro_window_test");
   }
   void SetUp() override {
     dir.UseAsRoots();

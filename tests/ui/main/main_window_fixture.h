@@ -22,6 +22,7 @@
 #include "tests/support/echo_device.h"
 #include "tests/support/temp_dir.h"
 #include "ui/main/main_window.h"
+#include "tests/support/qt_application.h"
 
 namespace ui::test {
 
@@ -71,12 +72,7 @@ class PagedDevice : public testing_support::EchoClassDevice {
 class MainWindowFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!QApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "ui_tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
+    test_support::EnsureApplication("ui_tests");
   }
 
   MainWindowFixture() {

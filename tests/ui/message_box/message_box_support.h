@@ -12,6 +12,7 @@
 
 #include "skin/qt/skin_view.h"
 #include "tests/skin/skin_test_support.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/temp_dir.h"
 #include "ui/message_box/message_box_window.h"
 
@@ -23,13 +24,7 @@ inline std::filesystem::path ShippedSkins() {
   return std::filesystem::path(bin ? bin : "bin") / "skins";
 }
 
-inline void EnsureApplication(const char* name) {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static std::string program = name;
-  static char* argv[] = {program.data(), nullptr};
-  new QApplication(argc, argv);
-}
+using test_support::EnsureApplication;
 
 // A 300 x 200 box: title, two message lines, an OK and a CANCEL button, and an outline 4 pixels
 // inside its edges. `extra` adds control lines (numbered from 10) for

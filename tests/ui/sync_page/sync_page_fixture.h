@@ -38,6 +38,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/skin_menu.h"
 #include "ui/sync_page/sync_page.h"
+#include "tests/support/qt_application.h"
 
 namespace ui::test {
 
@@ -56,12 +57,7 @@ class SyncPageFixture : public ::testing::Test {
   using LightBlock = std::array<std::uint8_t, 7>;
 
   static void SetUpTestSuite() {
-    if (!QApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "sync_page_tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
+    test_support::EnsureApplication("sync_page_tests");
   }
 
   SyncPageFixture() {
