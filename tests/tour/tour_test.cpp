@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,14 @@
 #include "skin/skin.h"
 #include "tests/support/driver_process.h"
 #include "tests/support/private_x_server.h"
+#include "tests/support/process_maps.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_session.h"
+#include "tests/support/xembed_tray.h"
 #include "tests/tour/caption_check.h"
 #include "tests/support/required_part.h"
 #include "ui/language/language_choice.h"
+#include "ui/main/tray_icon.h"
 #include "device/language_entries.h"
 #include "tests/support/qt_application.h"
 
@@ -611,6 +615,68 @@ TEST(TourHidden, HoldsNoSkinPictureAndShowsThePagesAsBefore) {
   ASSERT_TRUE(parts.pump.WaitFor([&] { return window.isVisible(); }, kWaitMs));
   for (int n = 3; n >= 0; --n)
     EXPECT_TRUE(page(n) == before[std::size_t(n)]) << "page " << n << " after hiding and showing";
+}
+
+// The font files this process maps.
+std::set<std::string> MappedFonts() {
+  std::set<std::string> fonts;
+  for (const std::string& file : MappedFiles())
+    for (const char* ending : {".ttf", ".ttc", ".otf"})
+      if (file.ends_with(ending)) fonts.insert(file);
+  return fonts;
+}
+
+// Hidden to the tray, the program lets go of the fonts it drew with, such as the one that shows
+// the language menu's Chinese and Japanese names (Qt would keep it mapped for the life of the
+// program); shown again, the main window and its page draw their text exactly as before.
+TEST(TourHidden, LetsTheFontsGoInTheTrayAndDrawsTheSameTextAgain) {
+  if (!fs::exists(BinDir() / "skins" / ms::kFile)) SKIP_OR_FAIL_UNDER_CI("the build has no skin set");
+  tray_test::XEmbedTray tray(TourProgram::XServer().Display());
+  ASSERT_TRUE(tray.Running());
+  TourProgram program(BinDir());
+  ASSERT_TRUE(program.Started());
+  app::ProgramParts& parts = program.Parts();
+  ui::TForm1& window = parts.window;
+  ASSERT_TRUE(parts.pump.WaitFor([&] { return window.isVisible(); }, kWaitMs));
+  ASSERT_TRUE(window.Tray()->Available());
+  auto composites = [&] {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    std::vector<skin::Bitmap> shown;
+    for (skin::SkinView* view : window.findChildren<skin::SkinView*>())
+      if (view->isVisible() && view->Skin()) shown.push_back(view->Skin()->Composite());
+    return shown;
+  };
+  // Hidden and shown again, the window draws as before.
+  auto trayAndBack = [&](const char* language) {
+    const std::vector<skin::Bitmap> before = composites();
+    ASSERT_GE(before.size(), 2u) << "the main window and its page";
+    window.HideToTray();
+    ASSERT_FALSE(window.isVisible());
+    parts.program.ConfigClick();
+    ASSERT_TRUE(parts.pump.WaitFor([&] { return window.isVisible(); }, kWaitMs));
+    EXPECT_TRUE(composites() == before) << language << ": drawn otherwise after the tray";
+  };
+
+  const std::set<std::string> fontsBefore = MappedFonts();
+  QMenu* languages = window.LanguageMenu();
+  languages->popup(window.mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(parts.pump.WaitFor([&] { return languages->isVisible(); }, kWaitMs));
+  languages->repaint();
+  languages->hide();
+  std::set<std::string> menuFonts;
+  for (const std::string& font : MappedFonts())
+    if (!fontsBefore.contains(font)) menuFonts.insert(font);
+  ASSERT_FALSE(menuFonts.empty()) << "the language menu drew with no font of its own";
+
+  trayAndBack("en");
+  window.HideToTray();
+  for (const std::string& font : MappedFonts())
+    EXPECT_FALSE(menuFonts.contains(font)) << font << " is still mapped in the tray";
+  parts.program.ConfigClick();
+  ASSERT_TRUE(parts.pump.WaitFor([&] { return window.isVisible(); }, kWaitMs));
+  // In Japanese the captions themselves draw with the CJK font.
+  parts.program.ChangeLanguage(language::kLanguageJapanese);
+  trayAndBack("ja");
 }
 
 INSTANTIATE_TEST_SUITE_P(SixLanguages, TourInLanguage, ::testing::ValuesIn(kLanguages),

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QWindowStateChangeEvent>
 #include <QDesktopServices>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -270,6 +271,11 @@ void TForm1::HideToTray() {
     // The window's pixels on the X side (a shared-memory picture the size of the window) go
     // with its native window; showing makes both again.
     destroy();
+    // Qt's font cache keeps every font engine it made, each with its font file mapped and its
+    // glyphs, for the life of the program: the language menu alone brings in a CJK font of
+    // several megabytes. Dropping the cache lets them go; fonts still in use make their engines
+    // again when next drawn.
+    QFont::cleanup();
   } else if (isVisible()) {
     closedToTaskbar_ = true;
     showMinimized();
