@@ -485,9 +485,11 @@ void TSkin::SetSight(Sight sight) {
   ReleaseLater();
 }
 
-// Out of sight or covered, pictures taken back are let go again a moment later.
+// Out of sight or covered, pictures taken back are let go again a moment after the last use:
+// a burst of drawing (start-up sets up the hidden main window step by step) decodes them once.
 void TSkin::ReleaseLater() {
-  if (sight_ == Sight::kInSight || releaseTimer_ || !pump_) return;
+  if (sight_ == Sight::kInSight || !pump_) return;
+  if (releaseTimer_) pump_->StopTimer(releaseTimer_);
   releaseTimer_ = pump_->StartTimer(
       sight_ == Sight::kCovered ? kCoveredDelayMs : kReleaseDelayMs,
       [this] {

@@ -148,6 +148,26 @@ TEST_F(SkinOutOfSightTest, LetsPicturesGoAndDrawsExactlyAsASkinThatStayedInSight
   EXPECT_GT(TSkin::HeldPictures(), 0);
 }
 
+// Out of sight, pictures go a delay after they were last used, not after the first use: a burst
+// of drawing spread over a while (start-up setting up the hidden main window) decodes them once.
+TEST_F(SkinOutOfSightTest, LetsPicturesGoADelayAfterTheirLastUse) {
+  std::unique_ptr<TSkin> twin = BuildWithTwin();
+  ASSERT_TRUE(skin);
+  twin.reset();
+  skin->SetSight(TSkin::Sight::kOutOfSight);
+  pump.Advance(TSkin::kReleaseDelayMs);
+  ASSERT_EQ(TSkin::HeldPictures(), 0);
+  constexpr int kStep = TSkin::kReleaseDelayMs * 3 / 5;
+  for (int use = 0; use < 4; ++use) {
+    skin->Normal();
+    EXPECT_EQ(TSkin::HeldPictures(), 1) << "use " << use;
+    pump.Advance(kStep);
+    EXPECT_EQ(TSkin::HeldPictures(), 1) << "still in use " << use;
+  }
+  pump.Advance(TSkin::kReleaseDelayMs - kStep);
+  EXPECT_EQ(TSkin::HeldPictures(), 0) << "a delay after the last use";
+}
+
 // A skin made out of sight (a page not shown yet) draws nothing until it comes in sight, then
 // shows exactly what a twin drawn in sight all along shows, at either ratio. A control hidden
 // after it was drawn keeps its last drawing, in sight as out of sight.
