@@ -34,6 +34,19 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zentak <support@zentak.io>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libcrypto is loaded when something is first verified, not linked, so the shared-library scan
+# does not see it: the package depends on the package that holds the library built against.
+if(ZENTAK_DEB)
+  get_filename_component(ZENTAK_CRYPTO_FILE "${OPENSSL_CRYPTO_LIBRARY}" REALPATH)
+  execute_process(COMMAND dpkg-query -S "${ZENTAK_CRYPTO_FILE}"
+    OUTPUT_VARIABLE ZENTAK_CRYPTO_OWNER ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REGEX MATCH "^[^:, ]+" ZENTAK_CRYPTO_PACKAGE "${ZENTAK_CRYPTO_OWNER}")
+  if(ZENTAK_CRYPTO_PACKAGE)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZENTAK_CRYPTO_PACKAGE}")
+  else()
+    message(WARNING "No package holds ${ZENTAK_CRYPTO_FILE}: the Debian package names no libcrypto")
+  endif()
+endif()
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Settings, macros, profiles bound to programs, shared lighting, firmware\nupdate and online update for the Zentak gaming mouse and headset.")
 # Debian wants the copyright and a changelog (gzip'ed with no name or time) in the package's doc
