@@ -485,16 +485,23 @@ void TSkin::SetSight(Sight sight) {
   ReleaseLater();
 }
 
-// Out of sight or covered, pictures taken back are let go again a moment after the last use:
-// a burst of drawing (start-up sets up the hidden main window step by step) decodes them once.
+// Pictures taken back are let go again a moment after the last use: a burst of drawing
+// (start-up sets up the hidden main window step by step, hovering, switching pages) decodes them
+// once. In sight only the state and overlay pictures go, which only a control's next drawing
+// reads; the composite and "Normal" stay.
 void TSkin::ReleaseLater() {
-  if (sight_ == Sight::kInSight || !pump_) return;
+  if (!pump_) return;
   if (releaseTimer_) pump_->StopTimer(releaseTimer_);
   releaseTimer_ = pump_->StartTimer(
-      sight_ == Sight::kCovered ? kCoveredDelayMs : kReleaseDelayMs,
+      sight_ == Sight::kInSight    ? kIdleStatesDelayMs
+      : sight_ == Sight::kCovered ? kCoveredDelayMs
+                                  : kReleaseDelayMs,
       [this] {
         releaseTimer_ = 0;
-        ReleasePictures(sight_ == Sight::kOutOfSight);
+        if (sight_ == Sight::kInSight)
+          ReleaseStates();
+        else
+          ReleasePictures(sight_ == Sight::kOutOfSight);
       },
       false);
 }
@@ -539,12 +546,16 @@ void TSkin::KeepComposite() {
 void TSkin::ReleasePictures(bool composite) {
   if (composite) DropComposite();
   normal_.Release();
+  if (screen_) screen_->normal.Release();
+  ReleaseStates();
+}
+
+void TSkin::ReleaseStates() {
   for (SkinPicture& p : states_) p.Release();
   for (auto& b : buttons_)
     if (b->overlays)
       for (SkinPicture& p : *b->overlays) p.Release();
   if (screen_) {
-    screen_->normal.Release();
     for (SkinPicture& p : screen_->states) p.Release();
     for (auto& [button, overlays] : screen_->overlays)
       for (SkinPicture& p : overlays) p.Release();

@@ -152,7 +152,8 @@ class TSkin {
   // pictures) kCoveredDelayMs later, keeping the composite to show at once, so that pages
   // switched back and forth stay quick; or out of sight (its window hidden), when it lets every
   // picture go kReleaseDelayMs later. Either happens again that long after anything drew
-  // meanwhile, and the memory goes back to the system. Pictures come back as drawing or
+  // meanwhile, and the memory goes back to the system. In sight, the state and overlay pictures
+  // go once no drawing read a picture for kIdleStatesDelayMs. Pictures come back as drawing or
   // painting needs them.
   //
   // Out of sight, the composite goes at once and nothing is drawn: controls only note that they
@@ -167,10 +168,14 @@ class TSkin {
   // Lets the pictures go now: all of them, or those files give back (changed ones are kept
   // packed).
   void ReleasePictures(bool composite);
+  // Lets the state and overlay pictures go now; in sight this happens once no drawing read a
+  // picture for kIdleStatesDelayMs, "Normal" and the composite staying.
+  void ReleaseStates();
   // Whether the skin keeps a composite, decoded or packed (none while it waits to be drawn).
   bool KeepsComposite() const;
   static constexpr int kReleaseDelayMs = 250;
   static constexpr int kCoveredDelayMs = 10000;
+  static constexpr int kIdleStatesDelayMs = 1000;
   // Skin pictures held decoded in this process, all skins together.
   static long HeldPictures() { return SkinPicture::HeldCount(); }
   // Device pixels per skin pixel of the screen the skin is shown on (Qt's device-pixel ratio:

@@ -186,7 +186,9 @@ TEST_F(SkinMouseTest, HoverLeaveTimerClearsHoverWhenThePointerLeaves) {
   pump.Advance(150);
   EXPECT_TRUE(AreaFrom(kNormal, kA));
   EXPECT_FALSE(skin->IsAnyActive());
-  EXPECT_TRUE(pump.Idle());  // the timer stopped
+  // The timer stopped; what is left is the one-off letting go of the idle state pictures.
+  pump.Advance(TSkin::kIdleStatesDelayMs);
+  EXPECT_TRUE(pump.Idle());
 }
 
 TEST_F(SkinMouseTest, ReleaseClickSuppressesAHeldButtonUntilReleased) {

@@ -143,9 +143,43 @@ TEST_F(SkinOutOfSightTest, LetsPicturesGoAndDrawsExactlyAsASkinThatStayedInSight
     EXPECT_TRUE(host->shown && *host->shown == skin->Composite())
         << "the host shows the composite taken back";
   }
-  // In sight, nothing is let go.
+  // In sight, each keeps its composite and "Normal".
   pump.Advance(10 * TSkin::kReleaseDelayMs);
-  EXPECT_GT(TSkin::HeldPictures(), 0);
+  EXPECT_EQ(TSkin::HeldPictures(), 4);
+}
+
+// In sight, the state and overlay pictures go once no drawing read a picture for a while, and
+// come back for the next drawing, which is the same as a skin's that kept them; drawing within
+// the while keeps them.
+TEST_F(SkinOutOfSightTest, InSightLetsStatePicturesGoOnceIdleAndDrawsTheSameAfter) {
+  std::unique_ptr<TSkin> twin = BuildWithTwin();
+  ASSERT_TRUE(skin && twin);
+  // A twin without a pump never lets anything go.
+  twin = TSkin::Create(dir.path(), "skin_test.ini",
+                       {std::make_shared<test::FakeHost>(), &text, nullptr, "Sans", 1}, {});
+  ASSERT_TRUE(twin);
+  DrawEverything(*skin, dir.path(), 0);
+  DrawEverything(*twin, dir.path(), 0);
+  const long each = TSkin::HeldPictures() / 2;
+  ASSERT_GT(each, 2) << "states and overlays besides the composite and Normal";
+
+  for (int step = 0; step < 3; ++step) {  // hovering back and forth, never idle for long
+    pump.Advance(TSkin::kIdleStatesDelayMs - 10);
+    skin->MousePass(step % 2 ? 15 : 55, 15, false, true);
+  }
+  EXPECT_EQ(TSkin::HeldPictures(), 2 * each) << "let go while in use";
+  pump.Advance(TSkin::kIdleStatesDelayMs);
+  EXPECT_EQ(TSkin::HeldPictures(), each + 2) << "only the composite and Normal stay";
+  EXPECT_FALSE((*skin->FindButton("F")->overlays)[1].Held()) << "overlays go too";
+
+  twin->MousePass(15, 15, false, true);
+  for (int round = 1; round < 3; ++round) {
+    DrawEverything(*skin, dir.path(), round);
+    DrawEverything(*twin, dir.path(), round);
+    EXPECT_EQ(skin->Composite(), twin->Composite()) << "round " << round;
+    pump.Advance(TSkin::kIdleStatesDelayMs);
+    EXPECT_EQ(TSkin::HeldPictures(), each + 2) << "round " << round;
+  }
 }
 
 // Out of sight, pictures go a delay after they were last used, not after the first use: a burst
