@@ -258,8 +258,7 @@ void ColourWindow::Preview() {
 }
 
 void ColourWindow::Close(bool ok) {
-  if (window_ && window_->isVisible() && window_->result() == 0)
-    window_->done(ok ? skin::SkinnedDialog::kOk : skin::SkinnedDialog::kCancel);
+  if (window_) window_->Answer(ok ? skin::SkinnedDialog::kOk : skin::SkinnedDialog::kCancel);
 }
 
 void ColourWindow::ReleaseRun() {

@@ -36,6 +36,10 @@ int SkinnedDialog::CloseAnswer(std::string_view name) {
   return 0;
 }
 
+void SkinnedDialog::Answer(int answer) {
+  if (isVisible() && result() == 0) done(answer);
+}
+
 int SkinnedDialog::RunModal(QWidget* returnTo) {
   setResult(0);
   show();

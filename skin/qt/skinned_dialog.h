@@ -29,6 +29,9 @@ class SkinnedDialog : public QDialog {
   // kOk when it closed with kOk, otherwise kCancel.
   int RunModal(QWidget* returnTo);
 
+  // Closes the showing window with `answer`; the first answer of a run is the one it gives.
+  void Answer(int answer);
+
  protected:
   platform::Pump& pump_;
 };

@@ -108,10 +108,6 @@ void MessageBoxWindow::ElementClick(skin::TSkinButton& button) {
   if (const int answer = CloseAnswer(button.name)) Answer(answer);
 }
 
-void MessageBoxWindow::Answer(int answer) {
-  if (skin_ && isVisible() && result() == 0) done(answer);
-}
-
 void MessageBoxWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:

@@ -55,7 +55,6 @@ class MessageBoxWindow : public skin::SkinnedDialog {
   void SetTexts(const std::u16string& title, const std::u16string& message,
                 const std::u16string& secondMessage);
   void Place();
-  void Answer(int answer);
 
   QWidget* placeOn_;
   skin::SkinView* image_;  // shows every call's skin

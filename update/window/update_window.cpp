@@ -23,7 +23,6 @@ namespace {
 using skin::kRed;
 using skin::kWhite;
 
-
 const skin::CaptionStyle kTitleStyle = skin::FontCaption(14, skin::kBold, kRed, 0);
 const skin::CaptionStyle kHintStyle = skin::FontCaption(12, skin::kBold, kRed, 0);
 const skin::CaptionStyle kButtonStyle = skin::FontCaption(10, skin::kBold, kWhite, 0);
