@@ -113,7 +113,8 @@ bool DriverLink::StartDriverLink() {
   if (registered_ && !connected_ && driverWindow_ == 0) {
     for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
       if (pump_.Terminating() || driverWindow_ != 0) break;
-      pump_.Sleep(kConnectPauseMs);
+      // A driver that starts announces itself on our endpoint, which ends the pause at once.
+      pump_.WaitFor([this] { return driverWindow_ != 0; }, kConnectPauseMs);
       if (driverWindow_ == 0) TryConnect();
     }
   }

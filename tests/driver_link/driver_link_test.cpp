@@ -224,6 +224,53 @@ TEST_F(DriverLinkTest, ALateDriverAnnouncesItselfButNotInOurOwnName) {
   EXPECT_EQ(link->DriverRequest(1, U32s({0x5A501209})), 0);
 }
 
+// The program's pump, counting the waits that ran to their deadline.
+class DeadlineCountingPump : public platform::Pump {
+ public:
+  explicit DeadlineCountingPump(platform::Pump& inner) : inner_(inner) {}
+  platform::Tick Now() const override { return inner_.Now(); }
+  void ProcessMessages() override { inner_.ProcessMessages(); }
+  bool WaitFor(const std::function<bool()>& done, platform::Tick timeoutMs) override {
+    const bool met = inner_.WaitFor(done, timeoutMs);
+    if (!met) ++expired;
+    return met;
+  }
+  TimerId StartTimer(platform::Tick ms, Task task, bool repeat) override {
+    return inner_.StartTimer(ms, std::move(task), repeat);
+  }
+  TimerId StartTimerAt(platform::Tick due, Task task) override {
+    return inner_.StartTimerAt(due, std::move(task));
+  }
+  void StopTimer(TimerId id) override { inner_.StopTimer(id); }
+  void Post(Task task) override { inner_.Post(std::move(task)); }
+  void Run() override { inner_.Run(); }
+
+  int expired = 0;
+
+ private:
+  platform::Pump& inner_;
+};
+
+TEST_F(DriverLinkTest, ADriverAnnouncingItselfEndsTheConnectPauseAtOnce) {
+  DeadlineCountingPump counting(pump);
+  DriverLinkOptions options;
+  options.runtimeDir = sandbox.RuntimeDir();
+  options.driverProgram = "/nonexistent/driver";
+  DriverLink link(counting, options);
+  // The driver comes up while the link waits for it and announces itself on the program's
+  // endpoint, as a started driver does.
+  std::unique_ptr<platform::LocalStream> driver;
+  pump.Post([&] {
+    driver = Visitor(link);
+    ASSERT_TRUE(driver);
+    SendFrame(*driver, FrameKind::Link, kConnected, 0x4711);
+  });
+  ASSERT_TRUE(link.StartDriverLink());
+  EXPECT_EQ(link.DriverWindow(), 0x4711u);
+  // Linked within the first pause: no pause ran out its 100 ms first.
+  EXPECT_EQ(counting.expired, 0);
+}
+
 TEST_F(DriverLinkTest, ADriverStartedThroughTheLauncherIsNotEndedOnShutDown) {
   // The launcher: takes the 780-byte record and starts what it names.
   platform::LocalServer launcher;

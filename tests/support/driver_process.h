@@ -79,6 +79,9 @@ class LinkSandbox {
   void KillDriver() {
     if (driverPid_ > 0) ::kill(pid_t(driverPid_), SIGKILL);
     driver_.waitForFinished(5000);
+    // A killed driver leaves its socket file behind, which would keep the end of the test
+    // waiting for a driver that is gone.
+    if (driverPid_ > 0) std::filesystem::remove(runtime_ / driver_link::kDriverSocketName);
     driverPid_ = 0;
   }
   void StopDriver() {
