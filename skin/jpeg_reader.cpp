@@ -19,9 +19,16 @@ struct ErrorManager {
 }
 void OnMessage(j_common_ptr) {}  // warnings of damaged files are not shown
 
-}  // namespace
+// Whether the header read into `info` gives a picture a Bitmap can hold.
+bool FitsBitmap(const jpeg_decompress_struct& info) {
+  return info.image_width != 0 && info.image_height != 0 &&
+         info.image_width <= Bitmap::kMaxSide && info.image_height <= Bitmap::kMaxSide &&
+         std::int64_t(info.image_width) * info.image_height <= Bitmap::kMaxPixels;
+}
 
-std::optional<Bitmap> DecodeJpeg(std::span<const std::uint8_t> file) {
+// Reads the header into `size`, and the pixels too when `decode` (an empty bitmap otherwise);
+// nothing for a file that is refused.
+std::optional<Bitmap> Read(std::span<const std::uint8_t> file, bool decode, Size& size) {
   if (file.empty()) return std::nullopt;
   jpeg_decompress_struct info{};
   ErrorManager errors{};
@@ -37,11 +44,12 @@ std::optional<Bitmap> DecodeJpeg(std::span<const std::uint8_t> file) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, const_cast<unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
   jpeg_read_header(&info, TRUE);
-  if (info.image_width == 0 || info.image_height == 0 || info.image_width > Bitmap::kMaxSide ||
-      info.image_height > Bitmap::kMaxSide ||
-      std::int64_t(info.image_width) * info.image_height > Bitmap::kMaxPixels) {
+  size = {int(info.image_width), int(info.image_height)};
+  const bool fits = FitsBitmap(info);
+  if (!fits || !decode) {
     jpeg_destroy_decompress(&info);
-    return std::nullopt;
+    if (!fits) return std::nullopt;
+    return Bitmap();
   }
   info.out_color_space = JCS_RGB;
   info.dct_method = JDCT_ISLOW;
@@ -63,6 +71,19 @@ std::optional<Bitmap> DecodeJpeg(std::span<const std::uint8_t> file) {
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return out;
+}
+
+}  // namespace
+
+std::optional<Bitmap> DecodeJpeg(std::span<const std::uint8_t> file) {
+  Size size;
+  return Read(file, true, size);
+}
+
+std::optional<Size> JpegSize(std::span<const std::uint8_t> file) {
+  Size size;
+  if (!Read(file, false, size)) return std::nullopt;
+  return size;
 }
 
 }  // namespace skin

@@ -59,7 +59,8 @@ TSkin::TSkin(SkinData data, SkinServices services, ClickHandler onClick, int ima
       imageTop_(imageTop) {
   font_.family = services.fontName;
   font_.charset = services.charset;
-  for (const ButtonDefinition& def : data_.buttons) {
+  for (std::size_t i = 0; i < data_.buttons.size(); ++i) {
+    const ButtonDefinition& def = data_.buttons[i];
     auto b = std::make_unique<TSkinButton>();
     b->name = def.name;
     b->tag = def.tag;
@@ -69,19 +70,25 @@ TSkin::TSkin(SkinData data, SkinServices services, ClickHandler onClick, int ima
     b->slant = {def.slantX, def.slantY};
     b->spinParts.fill(SkinPart{def.rect});
     b->sliderThumb.rect = b->sliderTrack.rect = def.rect;
-    Point centre = def.rect.Centre();
-    b->backgroundColour = data_.normal.Pixel(centre.x, centre.y);
+    b->backgroundColour = data_.centreColours[i];
     b->contrastColour = Complement(b->backgroundColour);
     for (FontRecord& f : b->fonts) f = {8, 0, b->contrastColour};
     buttons_.push_back(std::move(b));
   }
   data_.buttons.clear();  // the controls hold the geometry now
-  size_ = {data_.normal.Width(), data_.normal.Height()};
-  composite_ = SkinPicture(data_.normal);
-  normal_ = SkinPicture(data_.normalFile, std::move(data_.normal));
+  size_ = data_.normalSize;
+  normal_ = SkinPicture::Apart(data_.normalFile);
   for (std::size_t i = 0; i < states_.size(); ++i)
     states_[i] = SkinPicture(data_.stateFiles[i]);
   host_->PlaceImage(imageLeft_, imageTop_, size_.width, size_.height);
+  if (services.outOfSight) {
+    // "Normal" is decoded, and the composite drawn, when the skin comes in sight.
+    sight_ = Sight::kOutOfSight;
+    composePending_ = true;
+    return;
+  }
+  const Bitmap* normal = normal_.Get();
+  composite_ = SkinPicture(normal ? *normal : Bitmap());
   host_->ShowComposite(*composite_.Get());
 }
 
@@ -298,9 +305,10 @@ void TSkin::SetOverlayImages(std::string_view name, const std::filesystem::path&
   const std::string* files[3] = {&normal, &over, &down};
   for (int i = 0; i < 3; ++i) {
     if (files[i]->empty()) return;
-    // Read now to know that it loads; the same file named again is shared, not read again.
+    // Looked at now to know that it loads (all three or none); decoded when first drawn, and
+    // shared with every other picture of the same file.
+    if (!SamplePicture(folder / *files[i], {})) return;
     pictures[i] = SkinPicture(folder / *files[i]);
-    if (!pictures[i].Get()) return;  // all three or none
   }
   b->overlays = std::move(pictures);
   b->overlayRect = rect;

@@ -41,6 +41,8 @@ struct SkinServices {
   platform::Pump* pump = nullptr;  // runs the hover-leave timer; outlives the skin
   std::string fontName;            // the main window's font
   int charset = 1;
+  // Starts out of sight: nothing is decoded or drawn until the skin comes in sight.
+  bool outOfSight = false;
 };
 
 // Caption layout and fonts for SetCaptionStyle. A font colour of kNoColour keeps the colour the

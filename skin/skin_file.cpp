@@ -53,7 +53,7 @@ Colour ArrowKeyColour(const Bitmap& arrow, int index) {
 }
 
 std::optional<SkinData> LoadSkinData(const std::filesystem::path& skinFolder,
-                                     const std::string& fileName, bool statePictures) {
+                                     const std::string& fileName, bool decodePictures) {
   std::filesystem::path iniPath = skinFolder / fileName;
   std::string text;
   std::error_code ec;
@@ -64,18 +64,28 @@ std::optional<SkinData> LoadSkinData(const std::filesystem::path& skinFolder,
   auto file = [&](const std::string& name) {
     return name.empty() ? std::filesystem::path() : iniFolder / name;
   };
-  auto normal = ini.normal.empty() ? std::nullopt : LoadPicture(file(ini.normal));
-  if (!normal) return std::nullopt;
-
+  std::vector<Point> centres;
+  for (const ButtonDefinition& def : ini.buttons) centres.push_back(def.rect.Centre());
   SkinData data;
-  data.normal = std::move(*normal);
   data.normalFile = file(ini.normal);
+  if (decodePictures) {
+    auto normal = LoadPicture(data.normalFile);
+    if (!normal) return std::nullopt;
+    data.normalSize = {normal->Width(), normal->Height()};
+    for (const Point& p : centres) data.centreColours.push_back(normal->Pixel(p.x, p.y));
+    data.normal = std::move(*normal);
+  } else {
+    auto sample = SamplePicture(data.normalFile, centres);
+    if (!sample) return std::nullopt;
+    data.normalSize = sample->size;
+    data.centreColours = std::move(sample->colours);
+  }
   data.maskPath = iniFolder / ini.mask;
   data.stateFiles = {file(ini.over), file(ini.down), file(ini.disable), file(ini.hide),
                      file(ini.colorMask)};
   std::optional<Bitmap>* states[kStateCount] = {&data.over, &data.down, &data.disable, &data.hide,
                                                 &data.colorMask};
-  if (statePictures)
+  if (decodePictures)
     for (int i = 0; i < kStateCount; ++i)
       if (!data.stateFiles[std::size_t(i)].empty())
         *states[i] = LoadPicture(data.stateFiles[std::size_t(i)]);

@@ -30,7 +30,9 @@ SkinIni ParseSkinIni(const std::string& text);
 enum StateIndex { kStateOver, kStateDown, kStateDisable, kStateHide, kStateColorMask, kStateCount };
 
 struct SkinData {
-  Bitmap normal;  // the window at rest; its size is the window's size
+  Bitmap normal;  // the window at rest (empty when not decoded)
+  Size normalSize;  // the window's size
+  std::vector<Colour> centreColours;  // the pixel of "Normal" at each control's centre
   std::optional<Bitmap> over, down, disable, hide, colorMask;
   // Where "Normal" and the state pictures come from (empty where the ini names none).
   std::filesystem::path normalFile;
@@ -43,9 +45,11 @@ struct SkinData {
 };
 
 // Nothing when the ini file is missing or its "Normal" picture does not load. Without
-// `statePictures` the state pictures are only named, for a reader that decodes them when needed.
+// `decodePictures` "Normal" is only measured and sampled at the controls' centres, where its file
+// allows without decoding it, and the state pictures are only named, for a reader that decodes
+// them when needed.
 std::optional<SkinData> LoadSkinData(const std::filesystem::path& skinFolder,
-                                     const std::string& fileName, bool statePictures = true);
+                                     const std::string& fileName, bool decodePictures = true);
 
 // The key colour of an arrow picture: the pixel in the middle of the edge the arrow points from.
 Colour ArrowKeyColour(const Bitmap& arrow, int index);

@@ -74,9 +74,10 @@ class SharedFiles {
 
 SkinPicture::SkinPicture(Bitmap picture) : changed_(true) { Hold(std::move(picture)); }
 
-SkinPicture::SkinPicture(std::filesystem::path file, Bitmap decoded)
-    : file_(std::move(file)), apart_(true) {
-  Hold(std::move(decoded));
+SkinPicture SkinPicture::Apart(std::filesystem::path file) {
+  SkinPicture picture(std::move(file));
+  picture.apart_ = true;
+  return picture;
 }
 
 SkinPicture::~SkinPicture() { Drop(); }

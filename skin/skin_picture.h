@@ -30,9 +30,9 @@ class SkinPicture {
       : file_(std::move(file)), scale_(scale) {}
   // Held from the start; packed when let go.
   explicit SkinPicture(Bitmap picture);
-  // Read from `file` already: held from the start, read again once let go, always into its own
-  // pixels, so that its address stays put (a view may keep it).
-  SkinPicture(std::filesystem::path file, Bitmap decoded);
+  // Read from `file` when first needed and again once let go, always into its own pixels, so
+  // that its address stays put (a view may keep it).
+  static SkinPicture Apart(std::filesystem::path file);
   ~SkinPicture();
   SkinPicture(SkinPicture&& other) noexcept;
   SkinPicture& operator=(SkinPicture&& other) noexcept;

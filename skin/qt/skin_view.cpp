@@ -175,13 +175,13 @@ void SkinViewHost::SkinDestroyed() {
 std::unique_ptr<TSkin> CreateSkin(const std::filesystem::path& skinFolder,
                                   const std::string& fileName, QWidget* owner, SkinView* image,
                                   ClickHandler onClick, int imageLeft, int imageTop,
-                                  platform::Pump* pump, TextRenderer* text) {
+                                  platform::Pump* pump, TextRenderer* text, bool outOfSight) {
   if (!owner) return nullptr;
   const bool ownsView = image == nullptr;
   SkinView* view = image ? image : new SkinView(owner);
   auto host = std::make_shared<SkinViewHost>(owner, view, ownsView);
   SkinServices services{host, text ? text : &QtTextRenderer::Instance(), pump,
-                        QApplication::font().family().toStdString(), 1};
+                        QApplication::font().family().toStdString(), 1, outOfSight};
   auto skin = TSkin::Create(skinFolder, fileName, std::move(services), std::move(onClick),
                             imageLeft, imageTop);
   if (!skin) {

@@ -74,12 +74,13 @@ class SkinViewHost : public SkinHost {
 
 // Creates a skin on `owner`. Without an image control one is created on the owner and freed
 // with the skin. Captions use `text` (the Qt renderer when none) and the application font;
-// the hover-leave timer runs on `pump`. Nothing when the skin file or its "Normal" picture is
-// missing.
+// the hover-leave timer runs on `pump`. A skin made `outOfSight` decodes and draws nothing until
+// it comes in sight. Nothing when the skin file or its "Normal" picture is missing.
 std::unique_ptr<TSkin> CreateSkin(const std::filesystem::path& skinFolder,
                                   const std::string& fileName, QWidget* owner, SkinView* image,
                                   ClickHandler onClick, int imageLeft, int imageTop,
-                                  platform::Pump* pump, TextRenderer* text = nullptr);
+                                  platform::Pump* pump, TextRenderer* text = nullptr,
+                                  bool outOfSight = false);
 
 // Makes `window` the active window again when it is on the screen, after a pop-up or dialog of
 // it closed: without a window manager nobody else does, and a skin takes clicks only in the

@@ -264,5 +264,50 @@ TEST(PictureLoader, ChoosesTheDecoderByExactExtension) {
   EXPECT_EQ(bmp->Pixel(2, 1), Rgb(1, 2, 3));
 }
 
+// A skin made out of sight only measures its "Normal" and reads the pixels at its controls'
+// centres: what it reads must be what the decoded picture holds, for every file LoadPicture
+// reads, and nothing where LoadPicture gives nothing.
+TEST(PictureLoader, SamplesAFileAsTheDecodedPictureReadsIt) {
+  TempDir dir;
+  const std::filesystem::path pictures = ZENTAK_SKIN_TEST_PICTURES;
+  std::filesystem::copy_file(pictures / "rle8_jumps.bmp", dir / "rle8.bmp");
+  std::filesystem::copy_file(pictures / "rle4_jumps.bmp", dir / "rle4.bmp");
+  auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+    TempDir::Write(dir / name, std::string(bytes.begin(), bytes.end()));
+  };
+  write("bits1.bmp", BmpFileBytes(1, 3, 2, 0, {0x302010, 0xC0B0A0}, {0xA0, 0, 0, 0, 0x60, 0, 0, 0}));
+  write("bits16.bmp",
+        BmpFileBytes(16, 2, 1, 3, {0xF800, 0x07E0, 0x001F}, {0x00, 0xF8, 0xE0, 0x07}));
+  write("topdown8.bmp", BmpFileBytes(8, 2, -2, 0, {0x302010, 0xC0B0A0}, {1, 0, 0, 0, 0, 1, 0, 0}));
+  write("bits32.bmp", BmpFileBytes(32, 1, 1, 0, {}, {0x11, 0x22, 0x33, 0xFF}));
+  Bitmap gradient(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) gradient.SetPixel(x, y, Rgb(x * 30, y * 50, x * y));
+  TempDir::Write(dir / "a.bmp", test::Bmp24(gradient));
+  TempDir::Write(dir / "a.jpg", SolidJpeg(8, 4, 200, 100, 50));
+  write("wide.bmp", BmpFileBytes(24, Bitmap::kMaxSide + 1, 1, 0, {}, std::vector<std::uint8_t>(100)));
+  write("broken.bmp", BmpFileBytes(8, 2, 2, 0, {}, std::vector<std::uint8_t>(8)));
+  TempDir::Write(dir / "broken.jpg", SolidJpeg(8, 4, 200, 100, 50).substr(0, 40));
+  const Point points[] = {{0, 0}, {1, 0}, {0, 1}, {2, 1}, {6, 4}, {3, 2}, {-1, 0}, {0, 99}};
+
+  for (const char* name : {"rle8.bmp", "rle4.bmp", "bits1.bmp", "bits16.bmp", "topdown8.bmp",
+                           "bits32.bmp", "a.bmp", "a.jpg", "wide.bmp", "broken.bmp",
+                           "broken.jpg", "missing.bmp"}) {
+    SCOPED_TRACE(name);
+    const std::optional<Bitmap> picture = LoadPicture(dir / name);
+    const std::optional<PictureSample> sample = SamplePicture(dir / name, points);
+    const std::optional<PictureSample> measured = SamplePicture(dir / name, {});
+    ASSERT_EQ(bool(sample), bool(picture));
+    ASSERT_EQ(bool(measured), bool(picture));
+    if (!picture) continue;
+    EXPECT_EQ(sample->size, (Size{picture->Width(), picture->Height()}));
+    EXPECT_EQ(measured->size, sample->size);
+    EXPECT_TRUE(measured->colours.empty());
+    std::vector<Colour> expected;
+    for (const Point& p : points) expected.push_back(picture->Pixel(p.x, p.y));
+    EXPECT_EQ(sample->colours, expected);
+  }
+}
+
 }  // namespace
 }  // namespace skin

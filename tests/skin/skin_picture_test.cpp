@@ -81,9 +81,12 @@ TEST(SkinPicture, SharesAFileDecodedOnceUntilChangedOrLetGo) {
   ASSERT_TRUE(first.Get());
   EXPECT_EQ(*first.Get(), StatePicture(test::kDown));
 
-  // Read apart (a skin's "Normal"): its own pixels at an address that stays put.
-  Bitmap decoded = StatePicture(test::kDown);
-  SkinPicture apart(dir / "a.bmp", std::move(decoded));
+  // Read apart (a skin's "Normal"): read only when asked for, into its own pixels at an
+  // address that stays put.
+  const long heldBefore = SkinPicture::HeldCount();
+  SkinPicture apart = SkinPicture::Apart(dir / "a.bmp");
+  EXPECT_FALSE(apart.Held());
+  EXPECT_EQ(SkinPicture::HeldCount(), heldBefore);
   const Bitmap* address = apart.Get();
   EXPECT_NE(address, first.Get());
   apart.Release();
@@ -241,6 +244,30 @@ TEST_F(SkinOutOfSightTest, DrawsOnlyWhenShownAndTheSameAsASkinDrawnAllAlong) {
       EXPECT_EQ(skin->Composite(), twin->Composite()) << "cycle " << cycle;
       skin->SetSight(TSkin::Sight::kOutOfSight);
     }
+  }
+}
+
+TEST_F(SkinOutOfSightTest, MadeOutOfSightDecodesNothingUntilShownAndThenDrawsAsOneMadeInSight) {
+  std::unique_ptr<TSkin> twin = BuildWithTwin();
+  ASSERT_TRUE(skin && twin);
+  const long heldBefore = TSkin::HeldPictures();
+  auto lateHost = std::make_shared<test::FakeHost>();
+  std::unique_ptr<TSkin> late = TSkin::Create(
+      dir.path(), "skin_test.ini", {lateHost, &text, &pump, "Sans", 1, /*outOfSight=*/true}, {});
+  ASSERT_TRUE(late);
+  EXPECT_EQ(TSkin::HeldPictures(), heldBefore) << "made without decoding a picture";
+  EXPECT_EQ(lateHost->shows, 0);
+  EXPECT_EQ(lateHost->image, host->image) << "placed at the size of its picture";
+  late->SetOverlayImages("F", dir.path(), "f0.bmp", "f1.bmp", "f1.bmp", {10, 75, 22, 87});
+  EXPECT_EQ(TSkin::HeldPictures(), heldBefore) << "overlays are decoded when first drawn";
+
+  for (int round = 0; round < 2; ++round) {
+    DrawEverything(*twin, dir.path(), round);
+    DrawEverything(*late, dir.path(), round);
+    late->SetSight(TSkin::Sight::kInSight);
+    EXPECT_EQ(late->Composite(), twin->Composite()) << "round " << round;
+    EXPECT_EQ(lateHost->shown, &late->ScreenComposite());
+    late->SetSight(TSkin::Sight::kOutOfSight);
   }
 }
 

@@ -166,9 +166,9 @@ bool TForm1::BuildMainWindow() {
 
   mainSkin_ = skin::CreateSkin(
       skinDir_, ms::kFile, this, image1_,
-      [this](skin::TSkin&, skin::TSkinButton& b) { MainSkinClick(b.name); }, 0, 0, &pump_);
+      [this](skin::TSkin&, skin::TSkinButton& b) { MainSkinClick(b.name); }, 0, 0, &pump_,
+      nullptr, !isVisible());
   if (!mainSkin_) return false;
-  if (!isVisible()) mainSkin_->SetSight(skin::TSkin::Sight::kOutOfSight);
 
   // Centred on the rectangle that covers all screens, shaped by the mask (white outside).
   QScreen* screen = QGuiApplication::primaryScreen();

@@ -97,7 +97,7 @@ std::unique_ptr<device::PageSkin> CreateQtPageSkin(QWidget* window,
       [handler](skin::TSkin& s, skin::TSkinButton& b) {
         if (*handler) (*handler)(s, b);
       },
-      left, top, pump);
+      left, top, pump, nullptr, true);
   if (!skin) return nullptr;
   // A new page waits out of sight until its device shows it.
   auto page = std::make_unique<QtPageSkin>(std::move(skin), handler, std::move(area));
