@@ -39,21 +39,41 @@ void DeviceHeader::ShowPicture(skin::TSkin& s, const std::string& file,
     picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture_->setAlignment(Qt::AlignCenter);
   }
-  if (file != pictureFile_) {
-    pictureFile_ = file;
-    QPixmap pixmap;
-    if (std::optional<skin::Bitmap> picture = skin::LoadPicture(skinDir / "image" / file)) {
-      const QImage image(picture->Data(), picture->Width(), picture->Height(), picture->Stride(),
-                         QImage::Format_BGR888);
-      pixmap = QPixmap::fromImage(image.scaled(area->skinRect.Width(), area->skinRect.Height(),
-                                               Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
-    picture_->setPixmap(pixmap);
+  const std::filesystem::path path = skinDir / "image" / file;
+  const QSize size(area->skinRect.Width(), area->skinRect.Height());
+  if (path != pictureFile_ || size != pictureSize_) {
+    pictureFile_ = path;
+    pictureSize_ = size;
+    pictureLoaded_ = false;
   }
+  if (window_.isVisible()) LoadPicture();
   picture_->setGeometry(area->skinRect.left, area->skinRect.top, area->skinRect.Width(),
                         area->skinRect.Height());
   picture_->show();
   picture_->raise();
+}
+
+void DeviceHeader::SetInSight(bool shown) {
+  if (!picture_) return;
+  if (shown) {
+    LoadPicture();
+  } else {
+    picture_->clear();
+    pictureLoaded_ = false;
+  }
+}
+
+void DeviceHeader::LoadPicture() {
+  if (pictureLoaded_ || !picture_ || pictureFile_.empty()) return;
+  pictureLoaded_ = true;
+  QPixmap pixmap;
+  if (std::optional<skin::Bitmap> picture = skin::LoadPicture(pictureFile_)) {
+    const QImage image(picture->Data(), picture->Width(), picture->Height(), picture->Stride(),
+                       QImage::Format_BGR888);
+    pixmap = QPixmap::fromImage(
+        image.scaled(pictureSize_, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  }
+  picture_->setPixmap(pixmap);
 }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 // its picture over the "Device Image" control, and whether the device arrows and "Update Tool"
 // can be used.
 #include <QPointer>
+#include <QSize>
 #include <filesystem>
 #include <string>
 
@@ -26,13 +27,18 @@ class DeviceHeader {
   // "Update Tool" is also enabled when `updateOffered`.
   void Show(skin::TSkin& s, const device::HeaderCaptions& captions, bool updateOffered,
             const std::filesystem::path& skinDir);
+  // The picture is decoded only while the window is on the screen: hidden, it lets it go.
+  void SetInSight(bool shown);
 
  private:
   void ShowPicture(skin::TSkin& s, const std::string& file, const std::filesystem::path& skinDir);
+  void LoadPicture();
 
   QWidget& window_;
   QPointer<QLabel> picture_;
-  std::string pictureFile_;
+  std::filesystem::path pictureFile_;  // the picture shown, or to show once in sight
+  QSize pictureSize_;
+  bool pictureLoaded_ = false;
 };
 
 }  // namespace ui

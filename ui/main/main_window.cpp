@@ -250,7 +250,11 @@ void TForm1::ApplyInterfaceFont(const std::string& fontName, int charset) {
 
 void TForm1::GiveTrayMenu() { tray_->GiveMenu(); }
 
-void TForm1::EnableTrayAndCheckUpdate() { tray_->SetStarted(true); }
+void TForm1::EnableTrayAndCheckUpdate() {
+  tray_->SetStarted(true);
+  // Started in the tray: the fonts the captions were measured with go, as when hidden later.
+  if (!isVisible()) ReleaseFonts();
+}
 
 // ---- Closing and tear-down ----
 
@@ -271,16 +275,18 @@ void TForm1::HideToTray() {
     // The window's pixels on the X side (a shared-memory picture the size of the window) go
     // with its native window; showing makes both again.
     destroy();
-    // Qt's font cache keeps every font engine it made, each with its font file mapped and its
-    // glyphs, for the life of the program: the language menu alone brings in a CJK font of
-    // several megabytes. Dropping the cache lets them go; fonts still in use make their engines
-    // again when next drawn.
-    QFont::cleanup();
+    ReleaseFonts();
   } else if (isVisible()) {
     closedToTaskbar_ = true;
     showMinimized();
   }
 }
+
+// Qt's font cache keeps every font engine it made, each with its font file mapped and its
+// glyphs, for the life of the program: the language menu alone brings in a CJK font of several
+// megabytes. Dropping the cache lets them go; fonts still in use make their engines again when
+// next drawn.
+void TForm1::ReleaseFonts() { QFont::cleanup(); }
 
 void TForm1::ReleaseSkins() {
   popUps_.sync->Release();
@@ -321,6 +327,7 @@ void TForm1::SetSkinsInSight(bool shown) {
   using Sight = skin::TSkin::Sight;
   if (mainSkin_) mainSkin_->SetSight(shown ? Sight::kInSight : Sight::kOutOfSight);
   pages_->SetInSight(shown);
+  header_->SetInSight(shown);
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {

@@ -197,6 +197,7 @@ class TForm1 : public QWidget, public device::MainWindowPort, public ui::Startup
   // the page in sight take theirs back as they paint, the pages behind keep only their
   // composites.
   void SetSkinsInSight(bool shown);
+  void ReleaseFonts();
   void OpenHelp();
   void DeviceSelectPopup();
   void ResetDefaultClick();

@@ -3,6 +3,9 @@
 // and the menus' measurements.
 #include "tests/ui/main/main_window_fixture.h"
 
+#include <QImage>
+#include <QLabel>
+
 #include "skin/qt/window_moved_event.h"
 #include "ui/main/tray_icon.h"
 #include "ui/main/update_button.h"
@@ -315,6 +318,34 @@ TEST_F(MainWindowTest, ClosingHidesOrMinimisesAndMovingTellsEveryDevice) {
     EXPECT_FALSE(window.isVisible());
   else
     EXPECT_TRUE(window.isMinimized());
+}
+
+// The device picture over "Device Image" is decoded while the window is on the screen only: a
+// hidden program holds none, and it comes back as it was.
+TEST_F(MainWindowTest, TheDevicePictureIsHeldOnlyWhileTheWindowShows) {
+  WriteSmallSkin(dir / "own_skin");
+  std::filesystem::create_directories(dir / "own_skin" / "image");
+  QImage jpeg(64, 32, QImage::Format_RGB32);
+  jpeg.fill(QColor(200, 100, 50));
+  ASSERT_TRUE(jpeg.save(QString::fromStdString((dir / "own_skin" / "image" / "echo_image.jpg").string()), "JPG"));
+  window.SetSkinFolder(dir / "own_skin");
+  AddDevice(127);
+  Start();
+  const skin::Rect area = Button(ms::kDeviceImage)->skinRect;
+  QLabel* picture = nullptr;
+  for (QLabel* label : window.findChildren<QLabel*>())
+    if (label->geometry() == QRect(area.left, area.top, area.Width(), area.Height())) picture = label;
+  ASSERT_TRUE(picture);
+  ASSERT_FALSE(picture->pixmap().isNull());
+  const QImage shown = picture->pixmap().toImage();
+
+  window.hide();
+  EXPECT_TRUE(picture->pixmap().isNull()) << "let go when hidden";
+  manager.RefreshHeaderCaptions();
+  EXPECT_TRUE(picture->pixmap().isNull()) << "not decoded for a header refreshed while hidden";
+  window.show();
+  ASSERT_FALSE(picture->pixmap().isNull());
+  EXPECT_EQ(picture->pixmap().toImage(), shown);
 }
 
 TEST_F(MainWindowTest, ButtonMenuShowsTheDeviceDependentItemsOfTheDevice) {
