@@ -73,6 +73,8 @@ bool Application::SingleInstanceStep() {
     return false;
   }
   runsAsInstance_ = true;
+  // The driver starts while the skins are built; the link waits for it after the step.
+  if (hooks_.launchDriver) hooks_.launchDriver();
   // Half-written saves of a run that was killed; no save of ours runs yet.
   RemoveStaleTemporaryFiles(paths::DataRoot());
 

@@ -23,6 +23,8 @@ namespace app {
 class InstanceServer;
 
 struct LifecycleHooks {
+  // Once this process is the instance: starts the audio driver, which comes up meanwhile.
+  std::function<void()> launchDriver;
   std::function<void()> startDriverLink;   // after the single-instance step succeeded
   std::function<void()> stopDriverLink;    // last step of the tear-down
   std::function<void()> startUpdateCheck;  // late start-up

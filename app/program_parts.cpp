@@ -40,6 +40,7 @@ ProgramParts::ProgramParts(const CommandLine& words)
                   &macroWindow),
               words,
               LifecycleHooks{
+                  .launchDriver = [this] { driverLink.LaunchDriver(); },
                   .startDriverLink = [this] { driverLink.StartDriverLink(); },
                   .stopDriverLink = [this] { driverLink.StopDriverLink(); },
                   .startUpdateCheck = [this] { update.StartCheck(); },

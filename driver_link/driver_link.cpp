@@ -94,7 +94,7 @@ bool DriverLink::OpenProgramEndpoint() {
                            });
 }
 
-bool DriverLink::StartDriverLink() {
+void DriverLink::LaunchDriver() {
   if (!registered_ && EnsureRuntimeDir()) {
     registered_ = true;
     // Without our endpoint a driver cannot announce itself later; connecting still works.
@@ -110,6 +110,10 @@ bool DriverLink::StartDriverLink() {
       if (!running && StartDetached(options_.driverProgram, {})) startedHere_ = true;
     }
   }
+}
+
+bool DriverLink::StartDriverLink() {
+  LaunchDriver();
   if (registered_ && !connected_ && driverWindow_ == 0) {
     for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
       if (pump_.Terminating() || driverWindow_ != 0) break;

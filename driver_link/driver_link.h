@@ -46,8 +46,11 @@ class DriverLink {
   DriverLink(const DriverLink&) = delete;
   DriverLink& operator=(const DriverLink&) = delete;
 
-  // Opens the program's endpoint, starts the driver (through the launcher or directly) and
-  // connects: up to 30 attempts 100 ms apart. Returns whether the driver is connected.
+  // Opens the program's endpoint and starts the driver (through the launcher or directly), once;
+  // the driver comes up meanwhile and announces itself.
+  void LaunchDriver();
+  // Launches the driver unless done, and connects: up to 30 attempts 100 ms apart, ended early by
+  // the driver's announcement. Returns whether the driver is connected.
   bool StartDriverLink();
   // Tells the driver that the program leaves; ends a driver that this program started.
   void StopDriverLink();

@@ -98,6 +98,7 @@ class ApplicationTest : public ::testing::Test {
         return std::make_unique<LoggingDevice>(environment, window.calls);
       });
     app::LifecycleHooks hooks;
+    hooks.launchDriver = [this] { window.calls.push_back("launchDriver"); };
     hooks.startDriverLink = [this] { window.calls.push_back("startDriverLink"); };
     hooks.stopDriverLink = [this] { window.calls.push_back("stopDriverLink"); };
     return std::make_unique<Application>(pump, bus, window, window, std::move(factories), words,
@@ -117,8 +118,9 @@ TEST_F(ApplicationTest, ComesUpInOrderAndTheFirstDevicePassShowsTheWindow) {
   auto program = Make({});
   ASSERT_TRUE(program->Construct());
   EXPECT_THAT(window.calls,
-              ElementsAre("PrepareConstruction", "ShowTrayIcon Zentak Gaming AP integration",
-                          "SetTrayState 0", "BuildMainWindow", "startDriverLink",
+              ElementsAre("PrepareConstruction", "launchDriver",
+                          "ShowTrayIcon Zentak Gaming AP integration", "SetTrayState 0",
+                          "BuildMainWindow", "startDriverLink",
                           "CompleteConstruction Zentak Game device integration Semaphore"));
   EXPECT_FALSE(program->Devices().DeviceHandlingEnabled());
   EXPECT_TRUE(std::filesystem::exists(Data("config/lightSyncData.bin")));
