@@ -168,7 +168,8 @@ TEST_F(ColourWindowTest, FieldDragPreviewsOnlyOnceThePointerRests) {
     window.Field()->PickValue(255);
     for (int x = 0; x < 30; x += 3) window.Field()->PickAt(x, 5);
     EXPECT_EQ(device.previews.size(), before);
-    pump.Sleep(150);
+    // The pointer rests: the debounce timer previews once.
+    EXPECT_TRUE(pump.WaitFor([&] { return device.previews.size() > before; }, 5000));
     EXPECT_EQ(device.previews.size(), before + 1);
     EXPECT_EQ(device.previews.back().Colour(), window.State().Colour());
     test_skin::Click(Skin(), popup::kOk);
