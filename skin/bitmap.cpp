@@ -15,9 +15,7 @@ inline void Put(std::uint8_t* p, Colour c) {
 }  // namespace
 
 Bitmap::Bitmap(int width, int height) {
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-      std::int64_t(width) * height > kMaxPixels)
-    return;
+  if (!Fits(width, height)) return;
   width_ = width;
   height_ = height;
   stride_ = (width * 3 + 3) & ~3;

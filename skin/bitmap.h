@@ -15,6 +15,11 @@ class Bitmap {
   // Pictures larger than this are refused by the readers (memory stays bounded on bad files).
   static constexpr std::int64_t kMaxPixels = std::int64_t(1) << 26;
   static constexpr int kMaxSide = 1 << 15;
+  // Whether a picture of this size may be held; the readers refuse every other.
+  static constexpr bool Fits(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           width * height <= kMaxPixels;
+  }
 
   Bitmap() = default;
   Bitmap(int width, int height);  // black; an impossible size gives an empty picture

@@ -133,9 +133,7 @@ std::optional<BmpFile> BmpFile::Parse(std::span<const std::uint8_t> file) {
     bmp.topDown_ = true;
     height = -height;
   }
-  if (width <= 0 || height <= 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide ||
-      width * height > Bitmap::kMaxPixels)
-    return std::nullopt;
+  if (!Bitmap::Fits(width, height)) return std::nullopt;
   bmp.width_ = int(width);
   bmp.height_ = int(height);
 

@@ -19,13 +19,6 @@ struct ErrorManager {
 }
 void OnMessage(j_common_ptr) {}  // warnings of damaged files are not shown
 
-// Whether the header read into `info` gives a picture a Bitmap can hold.
-bool FitsBitmap(const jpeg_decompress_struct& info) {
-  return info.image_width != 0 && info.image_height != 0 &&
-         info.image_width <= Bitmap::kMaxSide && info.image_height <= Bitmap::kMaxSide &&
-         std::int64_t(info.image_width) * info.image_height <= Bitmap::kMaxPixels;
-}
-
 // Reads the header into `size`, and the pixels too when `decode` (an empty bitmap otherwise);
 // nothing for a file that is refused.
 std::optional<Bitmap> Read(std::span<const std::uint8_t> file, bool decode, Size& size) {
@@ -45,7 +38,7 @@ std::optional<Bitmap> Read(std::span<const std::uint8_t> file, bool decode, Size
   jpeg_mem_src(&info, const_cast<unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
   jpeg_read_header(&info, TRUE);
   size = {int(info.image_width), int(info.image_height)};
-  const bool fits = FitsBitmap(info);
+  const bool fits = Bitmap::Fits(info.image_width, info.image_height);
   if (!fits || !decode) {
     jpeg_destroy_decompress(&info);
     if (!fits) return std::nullopt;

@@ -14,9 +14,7 @@ std::optional<Bitmap> DecodePng(std::span<const std::uint8_t> file) {
   // libpng's simplified reader reports errors through the image, never by jumping out of here.
   if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return std::nullopt;
   // The size is checked before anything of that size is allocated.
-  if (image.width == 0 || image.height == 0 || image.width > unsigned(Bitmap::kMaxSide) ||
-      image.height > unsigned(Bitmap::kMaxSide) ||
-      std::int64_t(image.width) * image.height > Bitmap::kMaxPixels) {
+  if (!Bitmap::Fits(image.width, image.height)) {
     png_image_free(&image);
     return std::nullopt;
   }
