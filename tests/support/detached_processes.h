@@ -5,12 +5,11 @@
 // folders. Otherwise a late driver re-creates its runtime folder after the test removed it, or
 // outlives the test. Other processes of the test (its X server) are not the program's and are
 // left alone.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,18 @@
 
 namespace testing_support {
 
-// The text of a /proc file (empty when the process went or is not ours).
+// The text of a /proc file (empty when the process went or is not ours). Read with the system's
+// calls: a process that ends while its file is read fails the read (ESRCH), which a file stream
+// reports by throwing, and the scan below meets short-lived processes ("Destroy" runs).
 inline std::string ProcText(const std::string& pid, const char* file) {
-  std::ifstream in("/proc/" + pid + "/" + file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const int fd = ::open(("/proc/" + pid + "/" + file).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(got));
+  ::close(fd);
+  return got < 0 ? std::string() : text;
 }
 
 // True while `pid` runs; an ended process that lingers as a zombie (until its new parent reaps
