@@ -19,9 +19,7 @@ struct ErrorManager {
 }
 void OnMessage(j_common_ptr) {}  // warnings of damaged files are not shown
 
-// Reads the header into `size`, and the pixels too when `decode` (an empty bitmap otherwise);
-// nothing for a file that is refused.
-std::optional<Bitmap> Read(std::span<const std::uint8_t> file, bool decode, Size& size) {
+std::optional<Bitmap> Decode(std::span<const std::uint8_t> file) {
   if (file.empty()) return std::nullopt;
   jpeg_decompress_struct info{};
   ErrorManager errors{};
@@ -37,12 +35,9 @@ std::optional<Bitmap> Read(std::span<const std::uint8_t> file, bool decode, Size
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, const_cast<unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
   jpeg_read_header(&info, TRUE);
-  size = {int(info.image_width), int(info.image_height)};
-  const bool fits = Bitmap::Fits(info.image_width, info.image_height);
-  if (!fits || !decode) {
+  if (!Bitmap::Fits(info.image_width, info.image_height)) {
     jpeg_destroy_decompress(&info);
-    if (!fits) return std::nullopt;
-    return Bitmap();
+    return std::nullopt;
   }
   info.out_color_space = JCS_RGB;
   info.dct_method = JDCT_ISLOW;
@@ -68,15 +63,47 @@ std::optional<Bitmap> Read(std::span<const std::uint8_t> file, bool decode, Size
 
 }  // namespace
 
-std::optional<Bitmap> DecodeJpeg(std::span<const std::uint8_t> file) {
-  Size size;
-  return Read(file, true, size);
-}
+std::optional<Bitmap> DecodeJpeg(std::span<const std::uint8_t> file) { return Decode(file); }
 
+// The markers are walked here rather than by libjpeg: a size asked for at start-up then touches
+// none of libjpeg's pages. What libjpeg's header reading refuses is refused here too: no start of
+// image, a frame of a kind it does not decode (lossless, hierarchical), a precision other than 8
+// bits, an empty picture, a component count the decoder cannot turn into RGB, a segment that runs
+// past the end, and no scan after the frame.
 std::optional<Size> JpegSize(std::span<const std::uint8_t> file) {
-  Size size;
-  if (!Read(file, false, size)) return std::nullopt;
-  return size;
+  auto byte = [&](std::size_t at) { return file[at]; };
+  auto word = [&](std::size_t at) { return std::size_t(file[at] << 8 | file[at + 1]); };
+  if (file.size() < 2 || byte(0) != 0xFF || byte(1) != 0xD8) return std::nullopt;
+  std::optional<Size> size;
+  std::size_t at = 2;
+  while (true) {
+    // A marker is 0xFF, any number of 0xFF fill bytes, and its code; stray bytes before it are
+    // passed over, as libjpeg passes them with a warning.
+    while (at < file.size() && byte(at) != 0xFF) ++at;
+    while (at < file.size() && byte(at) == 0xFF) ++at;
+    if (at >= file.size()) return std::nullopt;
+    const std::uint8_t code = byte(at++);
+    if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) continue;  // no segment follows
+    if (code == 0xD8 || code == 0xD9) return std::nullopt;           // image again, or its end
+    if (at + 2 > file.size()) return std::nullopt;
+    const std::size_t length = word(at);
+    if (length < 2 || at + length > file.size()) return std::nullopt;
+    if (code == 0xDA) return size;  // the scan: the frame must have come before it
+    // Start of frame: baseline, extended, progressive, and their arithmetic-coded forms.
+    if (code == 0xC0 || code == 0xC1 || code == 0xC2 || code == 0xC9 || code == 0xCA) {
+      if (size || length < 8) return std::nullopt;
+      const int precision = byte(at + 2);
+      const std::size_t height = word(at + 3), width = word(at + 5);
+      const int components = byte(at + 7);
+      if (precision != 8 || width == 0 || height == 0 || (components != 1 && components != 3) ||
+          length != 8 + 3 * std::size_t(components) || !Bitmap::Fits(width, height))
+        return std::nullopt;
+      size = Size{int(width), int(height)};
+    } else if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
+      return std::nullopt;  // lossless or hierarchical frames
+    }
+    at += length;
+  }
 }
 
 }  // namespace skin

@@ -11,7 +11,8 @@ namespace skin {
 
 // Nothing when the data is no readable JPEG or the picture is larger than a Bitmap may be.
 std::optional<Bitmap> DecodeJpeg(std::span<const std::uint8_t> file);
-// The picture's size from the file's header alone; nothing where DecodeJpeg refuses the header.
+// The picture's size from the file's header alone, without libjpeg; nothing where DecodeJpeg
+// refuses the header.
 std::optional<Size> JpegSize(std::span<const std::uint8_t> file);
 
 }  // namespace skin

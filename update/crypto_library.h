@@ -1,8 +1,7 @@
 #pragma once
 // The few libcrypto functions the program uses, loaded with the first verification, digest or
 // signature rather than linked: linked, every start pays libcrypto's relocations (about 1.4 MB
-// resident for the life of the program) though most runs never verify anything. The library is
-// found as the dynamic linker would find a linked one, and stays loaded.
+// resident for the life of the program) though most runs never verify anything.
 #include <openssl/evp.h>
 
 namespace update {

@@ -160,6 +160,16 @@ double StatusMb(pid_t pid, const std::string& key) {
   return double(Field("/proc/" + std::to_string(pid) + "/status", key)) / 1024;
 }
 
+// With ZENTAK_BENCH_SMAPS set to a folder, the program's memory map at a measuring point is kept
+// there as <label>.smaps, for finding out where the resident memory lies.
+void KeepMemoryMap(pid_t pid, const std::string& label) {
+  const char* folder = std::getenv("ZENTAK_BENCH_SMAPS");
+  if (!folder) return;
+  // Read as a stream: /proc files tell a size of 0, so a file copy would copy nothing.
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+  std::ofstream(std::filesystem::path(folder) / (label + ".smaps")) << in.rdbuf();
+}
+
 // CPU time of the program's main thread (where the windows draw), in milliseconds: the wall
 // times below stretch with the machine's load, this does not.
 double MainThreadCpuMs(pid_t pid) {
@@ -198,6 +208,7 @@ void BM_IdleInTray(benchmark::State& state) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const long after = Wakeups(pid);
     state.counters["rss_mb"] = StatusMb(pid, "VmRSS");
+    KeepMemoryMap(pid, "hidden");
     state.counters["anon_mb"] = StatusMb(pid, "RssAnon");
     state.counters["peak_mb"] = StatusMb(pid, "VmHWM");
     Stop(pid);
@@ -321,6 +332,7 @@ void BM_OnScreen(benchmark::State& state) {
     }
     std::this_thread::sleep_for(std::chrono::seconds(3));
     state.counters["shown_rss_mb"] = StatusMb(pid, "VmRSS");
+    KeepMemoryMap(pid, "shown");
 
     // Every tab of the mouse, then of the headset: the first visit of each page, then a second
     // round.
@@ -387,6 +399,7 @@ void BM_OnScreen(benchmark::State& state) {
     x.MoveTo(0, 0);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     state.counters["hidden_2s_rss_mb"] = StatusMb(pid, "VmRSS");
+    KeepMemoryMap(pid, "hidden_again");
     std::this_thread::sleep_for(std::chrono::seconds(3));
     state.counters["hidden_5s_rss_mb"] = StatusMb(pid, "VmRSS");
 

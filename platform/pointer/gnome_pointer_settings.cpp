@@ -6,9 +6,43 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/shared_library.h"
+
 namespace platform {
 
 namespace {
+
+// GIO is loaded when GNOME's settings are first opened: only GNOME-like desktops read them, and
+// linked, GIO and the libraries it brings cost every start about 1.2 MB resident.
+#define ZENTAK_GIO_FUNCTIONS(F)                                                                \
+  F(g_settings_schema_source_get_default) F(g_settings_schema_source_lookup)                   \
+  F(g_settings_schema_has_key) F(g_settings_schema_unref) F(g_settings_new) F(g_settings_sync) \
+  F(g_settings_get_string) F(g_settings_get_double) F(g_settings_get_int)                      \
+  F(g_settings_set_string) F(g_settings_set_double) F(g_settings_set_int) F(g_object_unref)    \
+  F(g_free)
+
+struct GioLibrary {
+#define ZENTAK_GIO_MEMBER(name) decltype(&::name) name;
+  ZENTAK_GIO_FUNCTIONS(ZENTAK_GIO_MEMBER)
+#undef ZENTAK_GIO_MEMBER
+};
+
+const GioLibrary* LoadGio() {
+  static GioLibrary gio;
+  void* library = shared_library::Open("libgio-2.0.so.0");
+  if (!library) return nullptr;
+  bool all = true;
+#define ZENTAK_GIO_FIND(name) all = shared_library::Find(library, #name, gio.name) && all;
+  ZENTAK_GIO_FUNCTIONS(ZENTAK_GIO_FIND)
+#undef ZENTAK_GIO_FIND
+  return all ? &gio : nullptr;
+}
+
+// Null when GIO or one of its functions is missing; then there are no GNOME settings.
+const GioLibrary* Gio() {
+  static const GioLibrary* const loaded = LoadGio();
+  return loaded;
+}
 
 constexpr const char* kSchema = "org.gnome.desktop.peripherals.mouse";
 constexpr const char* kAccelProfile = "accel-profile";
@@ -16,43 +50,48 @@ constexpr const char* kSpeed = "speed";
 constexpr const char* kDoubleClick = "double-click";
 
 // GSettings aborts the process on an unknown schema or key, so both are looked up first.
-bool SchemaHasKeys(GSettingsSchema* schema) {
+bool SchemaHasKeys(const GioLibrary& gio, GSettingsSchema* schema) {
   for (const char* key : {kAccelProfile, kSpeed, kDoubleClick})
-    if (!g_settings_schema_has_key(schema, key)) return false;
+    if (!gio.g_settings_schema_has_key(schema, key)) return false;
   return true;
 }
 
 }  // namespace
 
 std::unique_ptr<GnomePointerSettings> GnomePointerSettings::Open() {
-  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  const GioLibrary* gio = Gio();
+  if (!gio) return nullptr;
+  GSettingsSchemaSource* source = gio->g_settings_schema_source_get_default();
   if (!source) return nullptr;
-  GSettingsSchema* schema = g_settings_schema_source_lookup(source, kSchema, TRUE);
+  GSettingsSchema* schema = gio->g_settings_schema_source_lookup(source, kSchema, TRUE);
   if (!schema) return nullptr;
-  bool usable = SchemaHasKeys(schema);
-  g_settings_schema_unref(schema);
+  bool usable = SchemaHasKeys(*gio, schema);
+  gio->g_settings_schema_unref(schema);
   if (!usable) return nullptr;
-  return std::unique_ptr<GnomePointerSettings>(new GnomePointerSettings(g_settings_new(kSchema)));
+  return std::unique_ptr<GnomePointerSettings>(
+      new GnomePointerSettings(gio->g_settings_new(kSchema)));
 }
 
+// Only an opened instance exists, and opening loaded GIO.
 GnomePointerSettings::~GnomePointerSettings() {
-  g_settings_sync();
-  g_object_unref(settings_);
+  Gio()->g_settings_sync();
+  Gio()->g_object_unref(settings_);
 }
 
 std::optional<int> GnomePointerSettings::Read(PointerSetting setting) {
+  const GioLibrary& gio = *Gio();
   switch (setting) {
     case PointerSetting::kAcceleration: {
       // "default" is libinput's default for mice, which is the adaptive profile.
-      gchar* profile = g_settings_get_string(settings_, kAccelProfile);
+      gchar* profile = gio.g_settings_get_string(settings_, kAccelProfile);
       bool flat = std::strcmp(profile, "flat") == 0;
-      g_free(profile);
+      gio.g_free(profile);
       return flat ? 0 : 1;
     }
     case PointerSetting::kPointerSpeed:
-      return FromGnomeSpeed(g_settings_get_double(settings_, kSpeed));
+      return FromGnomeSpeed(gio.g_settings_get_double(settings_, kSpeed));
     case PointerSetting::kDoubleClickTime:
-      return g_settings_get_int(settings_, kDoubleClick);
+      return gio.g_settings_get_int(settings_, kDoubleClick);
     case PointerSetting::kWheelLines:
       break;
   }
@@ -60,22 +99,23 @@ std::optional<int> GnomePointerSettings::Read(PointerSetting setting) {
 }
 
 bool GnomePointerSettings::Write(PointerSetting setting, int value) {
+  const GioLibrary& gio = *Gio();
   bool ok = false;
   switch (setting) {
     case PointerSetting::kAcceleration:
-      ok = g_settings_set_string(settings_, kAccelProfile, value ? "adaptive" : "flat");
+      ok = gio.g_settings_set_string(settings_, kAccelProfile, value ? "adaptive" : "flat");
       break;
     case PointerSetting::kPointerSpeed:
-      ok = g_settings_set_double(settings_, kSpeed, ToGnomeSpeed(value));
+      ok = gio.g_settings_set_double(settings_, kSpeed, ToGnomeSpeed(value));
       break;
     case PointerSetting::kDoubleClickTime:
-      ok = g_settings_set_int(settings_, kDoubleClick, value);
+      ok = gio.g_settings_set_int(settings_, kDoubleClick, value);
       break;
     case PointerSetting::kWheelLines:
       return false;
   }
   // Hands the change to the settings store now rather than at some later idle moment.
-  g_settings_sync();
+  gio.g_settings_sync();
   return ok;
 }
 

@@ -264,6 +264,55 @@ TEST(PictureLoader, ChoosesTheDecoderByExactExtension) {
   EXPECT_EQ(bmp->Pixel(2, 1), Rgb(1, 2, 3));
 }
 
+// The size a skin made out of sight is placed at comes from the JPEG's markers, walked without
+// libjpeg: it must take what libjpeg's decoder takes, at the same size, and refuse what it
+// refuses. The files are one written by libjpeg, changed where each case says.
+TEST(JpegSize, ReadsTheFrameSizeWhereTheDecoderDoes) {
+  const std::string real = SolidJpeg(8, 4, 200, 100, 50);
+  const std::size_t sof = real.find("\xFF\xC0"), sos = real.find("\xFF\xDA");
+  ASSERT_LT(sof, sos);
+  ASSERT_NE(sos, std::string::npos);
+  auto changed = [&](std::size_t at, std::string bytes) {
+    return std::string(real).replace(at, bytes.size(), bytes);
+  };
+  auto inserted = [&](std::size_t at, std::string bytes) {
+    return std::string(real).insert(at, bytes);
+  };
+  // An application segment whose data looks like the frame header of a 99x99 picture.
+  const std::string decoy("\xFF\xE1\x00\x0D\xFF\xC0\x00\x11\x08\x00\x63\x00\x63\x03\x01", 15);
+  const struct {
+    const char* what;
+    std::string file;
+    std::optional<Size> size;
+  } cases[] = {
+      {"as written", real, Size{8, 4}},
+      {"frame header inside an application segment", inserted(2, decoy), Size{8, 4}},
+      {"fill bytes before the frame", inserted(sof, "\xFF\xFF"), Size{8, 4}},
+      {"stray bytes before the frame", inserted(sof, std::string("\x00\x12", 2)), Size{8, 4}},
+      {"ends after the frame", real.substr(0, sos), std::nullopt},
+      {"ends inside the frame", real.substr(0, sof + 6), std::nullopt},
+      {"no start of image", changed(1, "\xD9"), std::nullopt},
+      {"12-bit precision", changed(sof + 4, "\x0C"), std::nullopt},
+      {"lossless frame", changed(sof + 1, "\xC3"), std::nullopt},
+      {"height 0", changed(sof + 5, std::string(2, '\0')), std::nullopt},
+      {"frame length off by one", changed(sof + 2, std::string("\x00\x12", 2)), std::nullopt},
+      {"segment longer than the file", changed(4, "\xFF\xF0"), std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t*>(c.file.data()), c.file.size());
+    const std::optional<Size> size = JpegSize(bytes);
+    ASSERT_EQ(bool(size), bool(c.size));
+    const std::optional<Bitmap> decoded = DecodeJpeg(bytes);
+    ASSERT_EQ(bool(decoded), bool(c.size));
+    if (!size) continue;
+    EXPECT_EQ(*size, *c.size);
+    EXPECT_EQ((Size{decoded->Width(), decoded->Height()}), *c.size);
+  }
+}
+
 // A skin made out of sight only measures its "Normal" and reads the pixels at its controls'
 // centres: what it reads must be what the decoded picture holds, for every file LoadPicture
 // reads, and nothing where LoadPicture gives nothing.
