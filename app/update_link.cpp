@@ -10,7 +10,6 @@
 
 #include "common/paths.h"
 #include "sim/update_server/demo_site.h"
-#include "sim/update_server/update_server.h"
 #include "sim/update_server/update_signing.h"
 #include "update/staging_folder.h"
 #include "update/installer_launch.h"
@@ -58,9 +57,7 @@ UpdateLink::UpdateLink(ui::TForm1& window, Application& program,
                  }}),
       port_(form_, update_, window) {
   // A private HTTPS server's own CA, trusted besides the system's.
-  const std::string& caFile = update_.Settings().caFile;
-  if (!caFile.empty() && !http_.AddCaFile(caFile))
-    std::fprintf(stderr, "UpdateCaFile \"%s\" holds no PEM certificate\n", caFile.c_str());
+  http_.SetCaFile(update_.Settings().caFile);
   // Installer folders of a run that was killed while it installed.
   if (const auto staging = update::StagingRootPath()) update::RemoveStaleStaging(*staging);
   update_.SetUpdateCountSink([&window](int count) { window.SetUpdateCount(count); });
@@ -86,8 +83,10 @@ void UpdateLink::StartCheck() {
 // The demo site offers an installer one version above this program, signed with the emulated
 // server's key, and firmware 0.99 for the emulated mouse, which "Simulate" plugs in at 0.98.
 void UpdateLink::StartEmulatedServer() {
+  const NetworkModule* network = LoadNetworkModule();
+  if (!network) return;
   site_ = std::make_unique<sim::UpdateSite>();
-  server_ = std::make_unique<sim::UpdateServer>(*site_);
+  server_ = network->newUpdateServer(*site_);
   if (!server_->Start()) {
     std::fprintf(stderr, "The emulated update server cannot listen\n");
     return;

@@ -2,11 +2,12 @@
 // The online update in the program: the HTTP client, the update engine that tells the main window
 // how many updates there are, and the update window behind the window's update button, tray entry
 // and automatic hint. Under "Simulate" the check reads the emulated update server on 127.0.0.1
-// instead of the configured one. Built into the program with the entry point.
+// instead of the configured one. Both the client and the emulated server come from the network
+// module, loaded when the first transfer starts. Built into the program with the entry point.
 #include <memory>
 
 #include "app/application.h"
-#include "platform/http/qt_http_client.h"
+#include "app/network/module_http_client.h"
 #include "ui/language/language_tables.h"
 #include "ui/main/main_window.h"
 #include "update/online_update.h"
@@ -15,7 +16,6 @@
 
 namespace sim {
 class UpdateSite;
-class UpdateServer;
 }  // namespace sim
 
 namespace app {
@@ -42,8 +42,8 @@ class UpdateLink {
   const CommandLine words_;
   platform::Pump& pump_;
   std::unique_ptr<sim::UpdateSite> site_;
-  std::unique_ptr<sim::UpdateServer> server_;
-  platform::QtHttpClient http_;
+  std::unique_ptr<LocalUpdateServer> server_;
+  ModuleHttpClient http_;
   update::OnlineUpdate update_;
   update::TFormUpdate form_;
   update::UpdateWindowPortImpl port_;

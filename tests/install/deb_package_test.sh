@@ -37,6 +37,7 @@ for f in ./usr/bin/zentak ./usr/bin/zentak-update ./usr/bin/ProjectAudioDriver \
          ./usr/share/polkit-1/actions/io.zentak.GamingIntegration.update.policy; do
   grep -q " $f\$" "$work/contents" || fail "not in the package: $f"
 done
+grep -q "/zentak/zentak-network.so\$" "$work/contents" || fail "the network module is not in the package"
 owners=$(awk '{print $2}' "$work/contents" | sort -u)
 [ "$owners" = "root/root" ] || fail "package entries owned by $owners"
 
@@ -68,6 +69,7 @@ for _ in $(seq 1 300); do
 done
 [ -e "$data/config/Default1.VYK" ] || { cat "$work/out.log"; fail "zentak Hide Simulate did not start"; }
 run "$work/root/usr/bin/zentak" Destroy >/dev/null 2>&1 || true
+grep -q "network module" "$work/out.log" && { cat "$work/out.log"; fail "the packaged program cannot load its network module"; }
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Destroy did not end the program"
 wait "$pid" || true

@@ -23,6 +23,7 @@ for f in bin/zentak bin/ProjectAudioDriver bin/zentak-hid share/zentak/main_conf
          share/bash-completion/completions/zentakctl; do
   [ -e "$p/$f" ] || fail "$f not installed"
 done
+[ -n "$(find "$p" -path "*/zentak/zentak-network.so")" ] || fail "the network module is not installed"
 [ ! -e "$p/lib/udev" ] || fail "udev rule installed outside the system's prefix"
 desktop-file-validate "$p/share/applications/zentak.desktop" || fail "desktop entry invalid"
 # D-Bus activation starts the installed program, hidden.
@@ -56,6 +57,7 @@ done
 [ -e "$data/config/Default1.VYK" ] || { cat "$tmp/out"; fail "no mouse profiles in XDG_DATA_HOME"; }
 run Destroy >/dev/null 2>&1 || true
 wait || true
+grep -q "network module" "$tmp/out" && { cat "$tmp/out"; fail "the installed program cannot load its network module"; }
 
 find "$p" -type f | sort >"$tmp/after"
 diff "$tmp/before" "$tmp/after" >/dev/null || fail "the program wrote into its installation: $(diff "$tmp/before" "$tmp/after")"
