@@ -34,18 +34,23 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zentak <support@zentak.io>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libcrypto is loaded when something is first verified, not linked, so the shared-library scan
-# does not see it: the package depends on the package that holds the library built against.
+# libcrypto, libusb and GIO are loaded when first needed, not linked, so the shared-library scan
+# does not see them: the package depends on the packages that hold the libraries built against.
 if(ZENTAK_DEB)
-  get_filename_component(ZENTAK_CRYPTO_FILE "${OPENSSL_CRYPTO_LIBRARY}" REALPATH)
-  execute_process(COMMAND dpkg-query -S "${ZENTAK_CRYPTO_FILE}"
-    OUTPUT_VARIABLE ZENTAK_CRYPTO_OWNER ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-  string(REGEX MATCH "^[^:, ]+" ZENTAK_CRYPTO_PACKAGE "${ZENTAK_CRYPTO_OWNER}")
-  if(ZENTAK_CRYPTO_PACKAGE)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZENTAK_CRYPTO_PACKAGE}")
-  else()
-    message(WARNING "No package holds ${ZENTAK_CRYPTO_FILE}: the Debian package names no libcrypto")
-  endif()
+  set(ZENTAK_LOADED_PACKAGES "")
+  foreach(library "${OPENSSL_CRYPTO_LIBRARY}" ${LIBUSB_LINK_LIBRARIES} ${GIO_LINK_LIBRARIES})
+    get_filename_component(file "${library}" REALPATH)
+    execute_process(COMMAND dpkg-query -S "${file}"
+      OUTPUT_VARIABLE owner ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REGEX MATCH "^[^:, ]+" package "${owner}")
+    if(package)
+      list(APPEND ZENTAK_LOADED_PACKAGES "${package}")
+    else()
+      message(WARNING "No package holds ${file}: the Debian package does not depend on it")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES ZENTAK_LOADED_PACKAGES)
+  list(JOIN ZENTAK_LOADED_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 endif()
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Settings, macros, profiles bound to programs, shared lighting, firmware\nupdate and online update for the Zentak gaming mouse and headset.")

@@ -126,7 +126,12 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::siz
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   out.clear();
-  char buf[65536];
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec) out.reserve(std::size_t(std::min<std::uintmax_t>(size, maxBytes + 1)));
+  // A small piece at a time: a large buffer here would leave its pages in the main thread's
+  // stack for the life of the program.
+  char buf[4096];
   while (in.read(buf, sizeof buf) || in.gcount() > 0) {
     out.append(buf, std::size_t(in.gcount()));
     if (out.size() > maxBytes) return false;

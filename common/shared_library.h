@@ -18,3 +18,27 @@ bool Find(void* library, const char* name, Fn& into) {
 }
 
 }  // namespace shared_library
+
+// A table of a library's functions, one member per name of LIST, which is a macro taking a macro
+// and applying it to each function name: #define LIST(F) F(first) F(second).
+#define ZENTAK_LIBRARY_MEMBER(name) decltype(&::name) name;
+#define ZENTAK_LIBRARY_TABLE(Table, LIST) \
+  struct Table {                          \
+    LIST(ZENTAK_LIBRARY_MEMBER)           \
+  };
+
+// `const Table* Getter()`: loads `soname` and looks every function of LIST up on its first call;
+// null from then on when the library or one of the functions is missing.
+#define ZENTAK_LIBRARY_FIND(name) all = shared_library::Find(library, #name, table.name) && all;
+#define ZENTAK_LIBRARY_LOADER(Table, Getter, soname, LIST)                 \
+  const Table* Getter() {                                                  \
+    static const Table* const loaded = []() -> const Table* {              \
+      static Table table;                                                  \
+      void* library = shared_library::Open(soname);                        \
+      if (!library) return nullptr;                                        \
+      bool all = true;                                                     \
+      LIST(ZENTAK_LIBRARY_FIND)                                            \
+      return all ? &table : nullptr;                                       \
+    }();                                                                   \
+    return loaded;                                                         \
+  }

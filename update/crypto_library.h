@@ -4,6 +4,8 @@
 // resident for the life of the program) though most runs never verify anything.
 #include <openssl/evp.h>
 
+#include "common/shared_library.h"
+
 namespace update {
 
 // Each function once: the members below and the names looked up.
@@ -13,11 +15,7 @@ namespace update {
   F(EVP_PKEY_get_raw_public_key) F(EVP_PKEY_free) F(EVP_DigestVerifyInit) F(EVP_DigestVerify) \
   F(EVP_DigestSignInit) F(EVP_DigestSign)
 
-struct CryptoLibrary {
-#define ZENTAK_CRYPTO_MEMBER(name) decltype(&::name) name;
-  ZENTAK_CRYPTO_FUNCTIONS(ZENTAK_CRYPTO_MEMBER)
-#undef ZENTAK_CRYPTO_MEMBER
-};
+ZENTAK_LIBRARY_TABLE(CryptoLibrary, ZENTAK_CRYPTO_FUNCTIONS)
 
 // libcrypto's functions, loaded on the first call; null when the library or one of them is
 // missing, and then nothing verifies.

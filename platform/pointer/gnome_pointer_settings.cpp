@@ -21,28 +21,9 @@ namespace {
   F(g_settings_set_string) F(g_settings_set_double) F(g_settings_set_int) F(g_object_unref)    \
   F(g_free)
 
-struct GioLibrary {
-#define ZENTAK_GIO_MEMBER(name) decltype(&::name) name;
-  ZENTAK_GIO_FUNCTIONS(ZENTAK_GIO_MEMBER)
-#undef ZENTAK_GIO_MEMBER
-};
-
-const GioLibrary* LoadGio() {
-  static GioLibrary gio;
-  void* library = shared_library::Open("libgio-2.0.so.0");
-  if (!library) return nullptr;
-  bool all = true;
-#define ZENTAK_GIO_FIND(name) all = shared_library::Find(library, #name, gio.name) && all;
-  ZENTAK_GIO_FUNCTIONS(ZENTAK_GIO_FIND)
-#undef ZENTAK_GIO_FIND
-  return all ? &gio : nullptr;
-}
-
+ZENTAK_LIBRARY_TABLE(GioLibrary, ZENTAK_GIO_FUNCTIONS)
 // Null when GIO or one of its functions is missing; then there are no GNOME settings.
-const GioLibrary* Gio() {
-  static const GioLibrary* const loaded = LoadGio();
-  return loaded;
-}
+ZENTAK_LIBRARY_LOADER(GioLibrary, Gio, "libgio-2.0.so.0", ZENTAK_GIO_FUNCTIONS)
 
 constexpr const char* kSchema = "org.gnome.desktop.peripherals.mouse";
 constexpr const char* kAccelProfile = "accel-profile";

@@ -31,7 +31,7 @@ EmulatedMouse::EmulatedMouse(SimHidBus& bus, EmulatedMouseOptions options)
 }
 
 void EmulatedMouse::ResetMemory() {
-  memory_ = MouseMemory();
+  memory_.Reset();  // in place: a fresh copy would be 64 KB on the stack
   writing_ = false;
   if (options_.settingsImage.size() == MouseMemory::kSettingsSize)
     std::copy(options_.settingsImage.begin(), options_.settingsImage.end(),

@@ -47,7 +47,7 @@ void PutFactoryButton(std::uint8_t* block, int b) {
 
 }  // namespace
 
-MouseMemory::MouseMemory() {
+void MouseMemory::Reset() {
   bytes_.fill(0xFF);
   std::copy(std::begin(kFactorySettings), std::end(kFactorySettings), Settings().begin());
   SealSettings();

@@ -28,7 +28,9 @@ class MouseMemory {
   static constexpr std::size_t kSettingsChecksum = 57;
 
   // The factory image: every byte outside the two areas erased (0xFF).
-  MouseMemory();
+  MouseMemory() { Reset(); }
+  // Back to the factory state: erased flash with the factory settings and buttons, sealed.
+  void Reset();
 
   std::span<std::uint8_t> Settings() { return {bytes_.data() + kSettingsAddress, kSettingsSize}; }
   std::span<const std::uint8_t> Settings() const {

@@ -123,13 +123,29 @@ class ProgramRunTest : public ::testing::Test {
   }
 
   TempDir dir;
+  fs::path bin_;
 
  private:
-  fs::path bin_;
   std::vector<std::unique_ptr<QProcess>> processes_;
 };
 
 }  // namespace
+
+// The libraries only some runs need (network transfers, signatures, GNOME's settings, USB string
+// requests) are loaded when first used: a start that loaded them would hold their memory for the
+// life of the program. The dynamic linker lists what a start loads without running it.
+TEST_F(ProgramRunTest, AStartLoadsNoLibraryThatOnlySomeRunsNeed) {
+  QProcess trace;
+  QProcessEnvironment environment = Environment();
+  environment.insert("LD_TRACE_LOADED_OBJECTS", "1");
+  trace.setProcessEnvironment(environment);
+  trace.start(QString::fromStdString((bin_ / "zentak").string()), {});
+  ASSERT_TRUE(trace.waitForFinished(kDeadlineMs));
+  const std::string loaded = trace.readAllStandardOutput().toStdString();
+  ASSERT_NE(loaded.find("libQt6Widgets"), std::string::npos) << loaded;
+  for (const char* later : {"libQt6Network", "libgio-2.0", "libusb-1.0", "libcrypto", "libgssapi"})
+    EXPECT_EQ(loaded.find(later), std::string::npos) << later << " is loaded at start";
+}
 
 TEST_F(ProgramRunTest, HiddenSimulatedStartKeepsRunningWithItsDataFiles) {
   QProcess& first = Start({"Hide", "Simulate"});

@@ -1,12 +1,28 @@
 #include "ui/controls/runtime_edit.h"
 
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 
 #include "skin/qt/embed_control.h"
 #include "skin/qt/qt_text_renderer.h"
 
 namespace ui {
+namespace {
+
+// Takes a text of ASCII digits only. A regular-expression validator would do the same, but
+// brings in the regular expression engine and its compiled pattern when a hidden page first
+// sets a number.
+class DigitsValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    for (QChar c : input)
+      if (c < u'0' || c > u'9') return Invalid;
+    return Acceptable;
+  }
+};
+
+}  // namespace
 
 RuntimeLineEdit::RuntimeLineEdit(QWidget* parent, const RuntimeEditStyle& style)
     : QLineEdit(parent) {
@@ -17,7 +33,7 @@ RuntimeLineEdit::RuntimeLineEdit(QWidget* parent, const RuntimeEditStyle& style)
   if (style.centred) setAlignment(Qt::AlignCenter);
   // Typing and pasting alike: anything but digits is refused.
   if (style.digitsOnly)
-    setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
+    setValidator(new DigitsValidator(this));
   setAttribute(Qt::WA_OpaquePaintEvent);
   hide();
 }

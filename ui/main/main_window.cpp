@@ -8,9 +8,11 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QUrl>
 #include <cstdio>
+#include <malloc.h>
 
 #include "common/paths.h"
 #include "common/utf16.h"
@@ -276,6 +278,8 @@ void TForm1::HideToTray() {
     // with its native window; showing makes both again.
     destroy();
     ReleaseFonts();
+    QPixmapCache::clear();
+    malloc_trim(0);
   } else if (isVisible()) {
     closedToTaskbar_ = true;
     showMinimized();

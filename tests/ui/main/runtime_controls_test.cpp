@@ -2,6 +2,7 @@
 // change rules, the colour-panel group, run-time menus and timers, and page skins in the page
 // area.
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "tests/ui/main/main_window_fixture.h"
@@ -72,6 +73,13 @@ TEST_F(RuntimeControlsTest, DigitEditTakesDigitsOnlyAndReportsKeysAndChanges) {
   QTest::keyClick(line, Qt::Key_Backspace);
   EXPECT_EQ(edit->Text(), u"12");
   EXPECT_EQ(keys.back(), Qt::Key_Backspace);
+  // Digits of other scripts and a paste holding a letter are refused as well.
+  for (char16_t digit : {u'\u0663', u'\uFF13'}) {
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(digit)));
+    QApplication::sendEvent(line, &typed);
+  }
+  line->insert("x");
+  EXPECT_EQ(edit->Text(), u"12");
   edit->SetText(u"7");
   EXPECT_EQ(changes, 5);
 }
