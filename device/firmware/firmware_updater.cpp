@@ -13,13 +13,19 @@ namespace device::firmware {
 
 FirmwareUpdater::FirmwareUpdater(platform::HidController& hid, platform::Pump& pump,
                                  MainWindowPort& window)
-    : pump_(pump), window_(window), bootLoader_(hid, pump) {
-  firmwareImage_->fill(0xFF);
+    : pump_(pump), window_(window), bootLoader_(hid, pump) {}
+
+FirmwareImage& FirmwareUpdater::ImageBuffer() const {
+  if (!firmwareImage_) {
+    firmwareImage_ = std::make_unique<FirmwareImage>();
+    firmwareImage_->fill(0xFF);
+  }
+  return *firmwareImage_;
 }
 
 bool FirmwareUpdater::LoadFirmwareImage(const std::filesystem::path& file,
                                         const std::vector<std::string>* lines) {
-  return firmware::LoadFirmwareImage(file, lines, *firmwareImage_, imageChecksum_);
+  return firmware::LoadFirmwareImage(file, lines, ImageBuffer(), imageChecksum_);
 }
 
 bool FirmwareUpdater::ImageFitsKind(int kind, const FirmwareImage& image) {
@@ -38,7 +44,7 @@ bool FirmwareUpdater::CheckFile(TClassDevice& device, const std::string& file,
   // Without the checksum in the name there is nothing to hold the image against.
   if (name.assigned < 2 || name.checksum != imageChecksum_) return false;
   version = name.version;
-  return ImageFitsKind(device.BootLoaderKind(), *firmwareImage_);
+  return ImageFitsKind(device.BootLoaderKind(), ImageBuffer());
 }
 
 int FirmwareUpdater::UpdateFirmware(TClassDevice& device, FirmwareFileField* edit,
@@ -98,7 +104,7 @@ void FirmwareUpdater::Flash(TClassDevice& device, const FirmwareProgressTarget* 
     window_.BindFirmwareProgress(nullptr, kMainCaptionControl, kMainProgressControl);
 
   // The procedure works on its own copy: the UI it keeps running may load another file.
-  const auto image = std::make_unique<FirmwareImage>(*firmwareImage_);
+  const auto image = std::make_unique<FirmwareImage>(ImageBuffer());
   FirmwareProgress progress(window_);
   if (device.BootLoaderKind() == kHidBootLoaderKind) {
     bootLoader_.Run(device, *image, progress);

@@ -71,7 +71,7 @@ class FirmwareUpdater {
   // Reads the image; see firmware::LoadFirmwareImage.
   bool LoadFirmwareImage(const std::filesystem::path& file,
                          const std::vector<std::string>* lines = nullptr);
-  const FirmwareImage& Image() const { return *firmwareImage_; }
+  const FirmwareImage& Image() const { return ImageBuffer(); }
   std::uint16_t ImageChecksum() const { return imageChecksum_; }
 
   // Called by the device manager on every device change and for every input report.
@@ -101,7 +101,10 @@ class FirmwareUpdater {
   MainWindowPort& window_;
   Hooks hooks_;
   HidBootLoader bootLoader_;
-  std::unique_ptr<FirmwareImage> firmwareImage_ = std::make_unique<FirmwareImage>();
+  // The image last loaded, made erased (every byte 0xFF) on first use: most runs load none, and
+  // 64 KB made at start would stay resident for nothing.
+  FirmwareImage& ImageBuffer() const;
+  mutable std::unique_ptr<FirmwareImage> firmwareImage_;
   std::uint16_t imageChecksum_ = 0;
   TClassDevice* updateDevice_ = nullptr;
   bool updatingFirmware_ = false;

@@ -124,6 +124,7 @@ bool HidBootLoader::Write(const FirmwareImage& image, FirmwareProgress& progress
 }
 
 bool HidBootLoader::ReadBack(FirmwareProgress& progress) {
+  if (!readBackImage_) readBackImage_ = std::make_unique<FirmwareImage>();
   readBackImage_->fill(0xFF);
   progress.Range(int(kFlashEnd - kFlashStart));
   for (std::uint32_t chunk = kFlashStart; chunk < kFlashEnd; chunk += kChunkSize) {

@@ -110,7 +110,7 @@ class HidBootLoader {
   bool waitingForBootLoader_ = false;
   std::array<std::uint8_t, kAnswerSize> bootAnswer_{};
   bool bootAnswered_ = false;
-  std::unique_ptr<FirmwareImage> readBackImage_ = std::make_unique<FirmwareImage>();
+  std::unique_ptr<FirmwareImage> readBackImage_;  // made by the first read-back
 };
 
 }  // namespace device::firmware
