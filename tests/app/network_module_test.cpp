@@ -27,7 +27,11 @@ class NetworkModuleTest : public ::testing::Test {
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
   }
   // The test runs from tests/; the module is found in the resource folder, the build's bin/.
-  void SetUp() override { paths::SetRoots(std::getenv("ZENTAK_BIN_DIR"), data.path()); }
+  void SetUp() override {
+    const char* bin = std::getenv("ZENTAK_BIN_DIR");
+    ASSERT_TRUE(bin) << "ZENTAK_BIN_DIR names the folder of the built program";
+    paths::SetRoots(bin, data.path());
+  }
 
   TempDir data;
 };
