@@ -1,9 +1,11 @@
 # Helpers shared by the folder CMakeLists files.
 
-# zentak_add_library(name SOURCES ... LIBS ...): a static library of one subsystem folder.
+# zentak_add_library(name SOURCES ... LIBS ...): a static library of one subsystem folder,
+# position-independent, since the network module (a shared object) takes code from them too.
 function(zentak_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
