@@ -34,11 +34,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zentak <support@zentak.io>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libcrypto, libusb and GIO are loaded when first needed, not linked, so the shared-library scan
+# libcrypto, libjpeg, libusb and GIO are loaded when needed, not linked, so the shared-library scan
 # does not see them: the package depends on the packages that hold the libraries built against.
 if(ZENTAK_DEB)
   set(ZENTAK_LOADED_PACKAGES "")
-  foreach(library "${OPENSSL_CRYPTO_LIBRARY}" ${LIBUSB_LINK_LIBRARIES} ${GIO_LINK_LIBRARIES})
+  foreach(library "${OPENSSL_CRYPTO_LIBRARY}" ${JPEG_LIBRARIES} ${LIBUSB_LINK_LIBRARIES} ${GIO_LINK_LIBRARIES})
     get_filename_component(file "${library}" REALPATH)
     execute_process(COMMAND dpkg-query -S "${file}"
       OUTPUT_VARIABLE owner ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)

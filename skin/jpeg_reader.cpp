@@ -2,11 +2,32 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <utility>
 
 #include <jpeglib.h>
 
+#include "common/shared_library.h"
+
 namespace skin {
 namespace {
+
+// libjpeg is loaded for the length of one decoding, not linked: a program that has shown its
+// pictures and waits in the tray then maps none of its code. The soname is the one of the
+// interface version the program was built against.
+#if JPEG_LIB_VERSION == 62
+constexpr char kJpegSoname[] = "libjpeg.so.62";
+#elif JPEG_LIB_VERSION == 80
+constexpr char kJpegSoname[] = "libjpeg.so.8";
+#elif JPEG_LIB_VERSION == 90
+constexpr char kJpegSoname[] = "libjpeg.so.9";
+#else
+#error "unknown libjpeg interface version"
+#endif
+
+#define ZENTAK_JPEG_FUNCTIONS(F)                                                              \
+  F(jpeg_std_error) F(jpeg_CreateDecompress) F(jpeg_destroy_decompress) F(jpeg_mem_src)        \
+  F(jpeg_read_header) F(jpeg_start_decompress) F(jpeg_read_scanlines) F(jpeg_finish_decompress)
+ZENTAK_LIBRARY_TABLE(JpegFunctions, ZENTAK_JPEG_FUNCTIONS)
 
 struct ErrorManager {
   jpeg_error_mgr mgr;
@@ -21,43 +42,52 @@ void OnMessage(j_common_ptr) {}  // warnings of damaged files are not shown
 
 std::optional<Bitmap> Decode(std::span<const std::uint8_t> file) {
   if (file.empty()) return std::nullopt;
+  const shared_library::Held library(kJpegSoname);
+  JpegFunctions jpeg{};
+  if (!library.Get() || !ZENTAK_LIBRARY_FILL(library.Get(), jpeg, ZENTAK_JPEG_FUNCTIONS)) {
+    static bool told = false;
+    if (!std::exchange(told, true))
+      std::fprintf(stderr, "JPEG pictures are not shown: %s cannot be loaded\n", kJpegSoname);
+    return std::nullopt;
+  }
   jpeg_decompress_struct info{};
   ErrorManager errors{};
-  info.err = jpeg_std_error(&errors.mgr);
+  info.err = jpeg.jpeg_std_error(&errors.mgr);
   errors.mgr.error_exit = OnFatalError;
   errors.mgr.output_message = OnMessage;
   // Declared before setjmp: nothing with a destructor lives in the frames a jump leaves.
   Bitmap out;
   if (setjmp(errors.jump)) {
-    jpeg_destroy_decompress(&info);
+    jpeg.jpeg_destroy_decompress(&info);
     return std::nullopt;
   }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, const_cast<unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
-  jpeg_read_header(&info, TRUE);
+  jpeg.jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
+  jpeg.jpeg_mem_src(&info, const_cast<unsigned char*>(file.data()),
+                    static_cast<unsigned long>(file.size()));
+  jpeg.jpeg_read_header(&info, TRUE);
   if (!Bitmap::Fits(info.image_width, info.image_height)) {
-    jpeg_destroy_decompress(&info);
+    jpeg.jpeg_destroy_decompress(&info);
     return std::nullopt;
   }
   info.out_color_space = JCS_RGB;
   info.dct_method = JDCT_ISLOW;
   info.do_fancy_upsampling = TRUE;
-  jpeg_start_decompress(&info);
+  jpeg.jpeg_start_decompress(&info);
   out = Bitmap(int(info.output_width), int(info.output_height));
   if (out.Empty() || info.output_components != 3) {
-    jpeg_destroy_decompress(&info);
+    jpeg.jpeg_destroy_decompress(&info);
     return std::nullopt;
   }
   while (info.output_scanline < info.output_height) {
     int y = int(info.output_scanline);
     JSAMPROW row = out.Row(y);
-    jpeg_read_scanlines(&info, &row, 1);
+    jpeg.jpeg_read_scanlines(&info, &row, 1);
     // libjpeg gives red, green, blue; the bitmap keeps blue first.
     std::uint8_t* p = out.Row(y);
     for (int x = 0; x < out.Width(); ++x, p += 3) std::swap(p[0], p[2]);
   }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
+  jpeg.jpeg_finish_decompress(&info);
+  jpeg.jpeg_destroy_decompress(&info);
   return out;
 }
 

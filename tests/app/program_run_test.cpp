@@ -132,8 +132,8 @@ class ProgramRunTest : public ::testing::Test {
 }  // namespace
 
 // The libraries only some runs need (network transfers, signatures, GNOME's settings, USB string
-// requests) are loaded when first used: a start that loaded them would hold their memory for the
-// life of the program. The dynamic linker lists what a start loads without running it.
+// requests, JPEG pictures) are loaded when first used: a start that loaded them would hold their
+// memory for the life of the program. The dynamic linker lists what a start loads without running it.
 TEST_F(ProgramRunTest, AStartLoadsNoLibraryThatOnlySomeRunsNeed) {
   QProcess trace;
   QProcessEnvironment environment = Environment();
@@ -143,7 +143,8 @@ TEST_F(ProgramRunTest, AStartLoadsNoLibraryThatOnlySomeRunsNeed) {
   ASSERT_TRUE(trace.waitForFinished(kDeadlineMs));
   const std::string loaded = trace.readAllStandardOutput().toStdString();
   ASSERT_NE(loaded.find("libQt6Widgets"), std::string::npos) << loaded;
-  for (const char* later : {"libQt6Network", "libgio-2.0", "libusb-1.0", "libcrypto", "libgssapi"})
+  for (const char* later :
+       {"libQt6Network", "libgio-2.0", "libusb-1.0", "libcrypto", "libgssapi", "libjpeg"})
     EXPECT_EQ(loaded.find(later), std::string::npos) << later << " is loaded at start";
 }
 

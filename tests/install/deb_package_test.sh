@@ -22,7 +22,7 @@ debs=("$work/out/"zentak_*.deb)
 deb=${debs[0]}
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6network6 libudev1 libusb-1.0-0 libssl3 libpulse0; do
+for lib in libqt6widgets6 libqt6network6 libudev1 libusb-1.0-0 libssl3 libjpeg62-turbo libpulse0; do
   echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
 done
 apt-get install --simulate -qq "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "dependencies do not resolve"; }
