@@ -1,9 +1,8 @@
 #include "skin/mask_region.h"
 
 #include <span>
-#include <string>
 
-#include "common/atomic_file.h"
+#include "common/mapped_file.h"
 
 namespace skin {
 
@@ -27,13 +26,9 @@ std::vector<Rect> RegionFromMask(const BmpFile& mask, Colour key) {
 }
 
 std::vector<Rect> LoadMaskRegion(const std::filesystem::path& file, Colour key) {
-  std::string bytes;
-  std::error_code ec;
-  if (!file.has_filename() || !std::filesystem::is_regular_file(file, ec) ||
-      !ReadWholeFile(file, bytes))
-    return {};
-  auto mask = BmpFile::Parse(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  if (!file.has_filename()) return {};
+  const std::optional<MappedFile> mapped = MappedFile::Open(file);
+  auto mask = mapped ? BmpFile::Parse(mapped->Bytes()) : std::nullopt;
   if (!mask) return {};
   switch (mask->BitCount()) {
     case 8:

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/atomic_file.h"
 #include "common/mapped_file.h"
 #include "skin/bmp_reader.h"
 #include "skin/jpeg_reader.h"
@@ -31,12 +30,11 @@ Format FormatOf(const std::filesystem::path& file) {
 
 std::optional<Bitmap> LoadPicture(const std::filesystem::path& file) {
   if (file.empty() || !file.has_filename()) return std::nullopt;
-  std::string bytes;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec) || !ReadWholeFile(file, bytes))
-    return std::nullopt;
-  std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                     bytes.size());
+  // Decoded straight from the file's mapping: a copy first would cost the picture's size again
+  // in fresh pages, the larger part of reading a bitmap.
+  const std::optional<MappedFile> mapped = MappedFile::Open(file);
+  if (!mapped) return std::nullopt;
+  const std::span<const std::uint8_t> data = mapped->Bytes();
   const Format format = FormatOf(file);
   auto picture = format == Format::kJpeg ? DecodeJpeg(data)
                  : format == Format::kPng ? DecodePng(data)

@@ -263,12 +263,12 @@ void TSkin::ReplaceButtonImages(std::string_view name, const std::filesystem::pa
   const bool covered = (b->visible || b->drawWhenHidden) && b->slant.x == 0 &&
                        b->skinRect.Intersect(r.area) == r.area;
   if (!covered) KeepComposite();
-  ApplyReplacement(r, {normal_.Change(), states_[kStateOver].Change(),
-                       states_[kStateDown].Change(), states_[kStateDisable].Change()}, 1);
+  ApplyReplacement(r, {&normal_, &states_[kStateOver], &states_[kStateDown],
+                       &states_[kStateDisable]}, 1);
   if (screen_)
-    ApplyReplacement(r, {screen_->normal.Change(), screen_->states[kStateOver].Change(),
-                         screen_->states[kStateDown].Change(),
-                         screen_->states[kStateDisable].Change()}, screen_->scale);
+    ApplyReplacement(r, {&screen_->normal, &screen_->states[kStateOver],
+                         &screen_->states[kStateDown], &screen_->states[kStateDisable]},
+                     screen_->scale);
   // The latest replacement of a control covers the earlier ones.
   std::erase_if(replacements_, [&](const Replacement& old) { return old.control == r.control; });
   replacements_.push_back(std::move(r));
@@ -276,21 +276,18 @@ void TSkin::ReplaceButtonImages(std::string_view name, const std::filesystem::pa
   Flush(false);
 }
 
-void TSkin::ApplyReplacement(const Replacement& r, std::array<Bitmap*, 4> targets, double scale) {
-  auto load = [&](const std::string& file) -> std::optional<Bitmap> {
-    if (file.empty()) return std::nullopt;
-    return LoadPictureAt(r.folder / file, scale);
-  };
-  std::optional<Bitmap> pictures[4] = {load(r.files[0]), load(r.files[1]), load(r.files[2]),
-                                       load(r.files[3])};
-  if (!pictures[3]) pictures[3] = pictures[0];  // a missing "Disable" file takes "Normal"
+// The pictures take the files as patches: a state picture is read with them when a drawing first
+// needs it, not now, and read again from its files after it was let go.
+void TSkin::ApplyReplacement(const Replacement& r, std::array<SkinPicture*, 4> targets,
+                             double scale) {
   const Rect area = DeviceRect(r.area, scale);
-  for (int i = 0; i < 4; ++i) {
-    if (!targets[i] || !pictures[i]) continue;
-    if (r.wholeWindow)
-      targets[i]->CopySame(*pictures[i], area);
-    else
-      targets[i]->CopyFrom(*pictures[i], 0, 0, area);
+  const Point from = r.wholeWindow ? Point{area.left, area.top} : Point{0, 0};
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    std::string file = r.files[i];
+    // A missing "Disable" file takes "Normal".
+    if (i == kDisableFile && (file.empty() || !SamplePicture(r.folder / file, {})))
+      file = r.files[0];
+    if (!file.empty()) targets[i]->Patch(r.control, r.folder / file, area, from);
   }
 }
 
@@ -437,9 +434,8 @@ void TSkin::BuildScreenLayer() {
     if (layer->arrows[i]) layer->arrowKeys[i] = ArrowKeyColour(*layer->arrows[i], i);
   }
   for (const Replacement& r : replacements_)
-    ApplyReplacement(r, {layer->normal.Change(), layer->states[kStateOver].Change(),
-                         layer->states[kStateDown].Change(),
-                         layer->states[kStateDisable].Change()}, scale_);
+    ApplyReplacement(r, {&layer->normal, &layer->states[kStateOver], &layer->states[kStateDown],
+                         &layer->states[kStateDisable]}, scale_);
   screen_ = std::move(layer);
   if (composePending_) return;  // drawn when needed
   const Bitmap* normal = screen_->normal.Get();

@@ -275,7 +275,8 @@ class TSkin {
     std::array<std::string, 4> files;
     bool wholeWindow = false;
   };
-  void ApplyReplacement(const Replacement& r, std::array<Bitmap*, 4> targets, double scale);
+  static constexpr std::size_t kDisableFile = 3;  // files: normal, over, down, disable
+  void ApplyReplacement(const Replacement& r, std::array<SkinPicture*, 4> targets, double scale);
   std::vector<Replacement> replacements_;
   struct OverlaySource {
     std::filesystem::path folder;

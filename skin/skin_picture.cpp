@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "skin/picture_loader.h"
 #include "skin/picture_scale.h"
 
 namespace skin {
@@ -95,6 +96,7 @@ SkinPicture& SkinPicture::operator=(SkinPicture&& other) noexcept {
   changed_ = other.changed_;
   missing_ = other.missing_;
   apart_ = other.apart_;
+  patches_ = std::move(other.patches_);
   // The count moves with the pixels.
   held_ = std::exchange(other.held_, false);
   live_ = std::move(other.live_);
@@ -126,8 +128,11 @@ const Bitmap* SkinPicture::Get() {
     // A packed copy stays valid until the picture changes: letting it go again costs nothing.
     if (picture) Hold(std::move(*picture));
   } else if (!changed_ && !missing_ && !file_.empty()) {
-    if (apart_) {
-      if (std::optional<Bitmap> picture = LoadPictureAt(file_, scale_)) Hold(std::move(*picture));
+    if (apart_ || !patches_.empty()) {
+      if (std::optional<Bitmap> picture = LoadPictureAt(file_, scale_)) {
+        for (const PatchFile& patch : patches_) ApplyPatch(*picture, patch);
+        Hold(std::move(*picture));
+      }
     } else if (std::shared_ptr<const Bitmap> picture = SharedFiles::Instance().Get(file_, scale_)) {
       ++held;
       held_ = true;
@@ -149,6 +154,32 @@ Bitmap* SkinPicture::Change() {
   packed_.clear();
   packed_.shrink_to_fit();
   return &live_;
+}
+
+void SkinPicture::Patch(const std::string& name, const std::filesystem::path& file,
+                        const Rect& area, Point from) {
+  if (!SamplePicture(file, {})) return;
+  std::erase_if(patches_, [&](const PatchFile& p) { return p.name == name; });
+  patches_.push_back({name, file, area, from});
+  if (!held_ && !changed_) return;  // applied when next read
+  // Pixels held now take it at once, in pixels of their own; a changed picture is never read
+  // from its file again, so its pixels (unpacked when let go) are all there is to patch.
+  Bitmap* pixels = nullptr;
+  if (changed_) {
+    pixels = Change();
+  } else {
+    if (shared_) {
+      live_ = *shared_;
+      shared_.reset();
+    }
+    pixels = &live_;
+  }
+  if (pixels) ApplyPatch(*pixels, patches_.back());
+}
+
+void SkinPicture::ApplyPatch(Bitmap& picture, const PatchFile& patch) const {
+  if (std::optional<Bitmap> source = LoadPictureAt(patch.file, scale_))
+    picture.CopyFrom(*source, patch.from.x, patch.from.y, patch.area);
 }
 
 void SkinPicture::Release() {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "skin/bitmap.h"
@@ -44,6 +45,13 @@ class SkinPicture {
   const Bitmap* Get();
   // As Get, for a change: the picture is packed, not read again, once let go.
   Bitmap* Change();
+  // Copies the picture of `file` (from its point `from`, read at this picture's scale) over
+  // `area` of this one, now when it is held and again whenever it is read from its file, after
+  // the patches made before; a later patch under the same `name` takes the place of the earlier
+  // one. A file that holds no picture patches nothing, and the earlier patch under the name
+  // stays. A patched picture is still read from its files when let go, never packed.
+  void Patch(const std::string& name, const std::filesystem::path& file, const Rect& area,
+             Point from);
   // Lets the decoded pixels go. The picture object stays where it is (empty), so that whoever
   // still points at it sees no pixels rather than freed memory.
   void Release();
@@ -71,6 +79,14 @@ class SkinPicture {
   bool changed_ = false;
   bool missing_ = false;  // the file did not load; not tried again
   bool apart_ = false;    // read into its own pixels, never shared
+  struct PatchFile {
+    std::string name;
+    std::filesystem::path file;
+    Rect area;
+    Point from;
+  };
+  std::vector<PatchFile> patches_;  // a patched picture is read into its own pixels
+  void ApplyPatch(Bitmap& picture, const PatchFile& patch) const;
 };
 
 }  // namespace skin

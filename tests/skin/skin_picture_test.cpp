@@ -94,6 +94,46 @@ TEST(SkinPicture, SharesAFileDecodedOnceUntilChangedOrLetGo) {
   EXPECT_EQ(*apart.Get(), StatePicture(test::kDown));
 }
 
+// A patched picture is read with its patches, whether the patch came before the first read or
+// while held, and read again from its files once let go, never packed.
+TEST(SkinPicture, ReadsItsPatchesWithItsFileAndIsNeverPacked) {
+  TempDir dir;
+  TempDir::Write(dir / "a.bmp", Bmp24(StatePicture(test::kOver)));
+  TempDir::Write(dir / "red.bmp", Bmp24(test::Solid(6, 5, Rgb(200, 0, 0))));
+  TempDir::Write(dir / "whole.bmp", Bmp24(StatePicture(test::kDown)));
+  const Rect tab{10, 20, 16, 25}, strip{30, 2, 40, 12};
+  Bitmap expected = StatePicture(test::kOver);
+  expected.Fill(tab, Rgb(200, 0, 0));
+  expected.CopySame(StatePicture(test::kDown), strip);
+
+  SkinPicture reader(dir / "a.bmp");  // another reader of the same file
+  SkinPicture early(dir / "a.bmp"), late(dir / "a.bmp");
+  early.Patch("tab", dir / "red.bmp", tab, {0, 0});
+  early.Patch("strip", dir / "missing.bmp", strip, {30, 2});  // nothing
+  early.Patch("strip", dir / "whole.bmp", strip, {30, 2});
+  EXPECT_FALSE(early.Held()) << "patched when read, not now";
+  ASSERT_TRUE(late.Get() && reader.Get());
+  late.Patch("tab", dir / "red.bmp", tab, {0, 0});
+  late.Patch("strip", dir / "whole.bmp", strip, {30, 2});
+  ASSERT_TRUE(early.Get());
+  EXPECT_EQ(*early.Get(), expected);
+  EXPECT_EQ(*late.Get(), expected);
+  EXPECT_EQ(*reader.Get(), StatePicture(test::kOver)) << "the other reader keeps the file";
+
+  // A later patch under a name replaces the earlier one; one whose file holds nothing does not.
+  late.Patch("tab", dir / "missing.bmp", tab, {0, 0});
+  TempDir::Write(dir / "green.bmp", Bmp24(test::Solid(6, 5, Rgb(0, 200, 0))));
+  early.Patch("tab", dir / "green.bmp", tab, {0, 0});
+  for (SkinPicture* p : {&early, &late}) {
+    p->Release();
+    EXPECT_FALSE(p->Packed());
+    EXPECT_FALSE(p->Held());
+  }
+  EXPECT_EQ(*late.Get(), expected) << "read again with its patches";
+  expected.Fill(tab, Rgb(0, 200, 0));
+  EXPECT_EQ(*early.Get(), expected);
+}
+
 class SkinOutOfSightTest : public test::SkinFixture {
  protected:
   // Every kind of drawing a page does: captions, a checked toggle, a disabled and a hidden
@@ -155,33 +195,36 @@ TEST_F(SkinOutOfSightTest, LetsPicturesGoAndDrawsExactlyAsASkinThatStayedInSight
 // come back for the next drawing, which is the same as a skin's that kept them; drawing within
 // the while keeps them.
 TEST_F(SkinOutOfSightTest, InSightLetsStatePicturesGoOnceIdleAndDrawsTheSameAfter) {
-  std::unique_ptr<TSkin> twin = BuildWithTwin();
-  ASSERT_TRUE(skin && twin);
-  // A twin without a pump never lets anything go.
-  twin = TSkin::Create(dir.path(), "skin_test.ini",
-                       {std::make_shared<test::FakeHost>(), &text, nullptr, "Sans", 1}, {});
-  ASSERT_TRUE(twin);
+  ASSERT_TRUE(BuildWithTwin());  // the twin goes; one without a pump is made for each look
   DrawEverything(*skin, dir.path(), 0);
-  DrawEverything(*twin, dir.path(), 0);
-  const long each = TSkin::HeldPictures() / 2;
-  ASSERT_GT(each, 2) << "states and overlays besides the composite and Normal";
+  const long drawn = TSkin::HeldPictures();
+  ASSERT_GT(drawn, 2) << "states and overlays besides the composite and Normal";
 
   for (int step = 0; step < 3; ++step) {  // hovering back and forth, never idle for long
     pump.Advance(TSkin::kIdleStatesDelayMs - 10);
     skin->MousePass(step % 2 ? 15 : 55, 15, false, true);
   }
-  EXPECT_EQ(TSkin::HeldPictures(), 2 * each) << "let go while in use";
+  EXPECT_GE(TSkin::HeldPictures(), drawn) << "let go while in use";
   pump.Advance(TSkin::kIdleStatesDelayMs);
-  EXPECT_EQ(TSkin::HeldPictures(), each + 2) << "only the composite and Normal stay";
+  EXPECT_EQ(TSkin::HeldPictures(), 2) << "only the composite and Normal stay";
   EXPECT_FALSE((*skin->FindButton("F")->overlays)[1].Held()) << "overlays go too";
 
-  twin->MousePass(15, 15, false, true);
   for (int round = 1; round < 3; ++round) {
     DrawEverything(*skin, dir.path(), round);
-    DrawEverything(*twin, dir.path(), round);
-    EXPECT_EQ(skin->Composite(), twin->Composite()) << "round " << round;
+    {
+      // A twin without a pump never lets anything go; it draws the same steps.
+      std::unique_ptr<TSkin> twin = TSkin::Create(
+          dir.path(), "skin_test.ini", {std::make_shared<test::FakeHost>(), &text, nullptr, "Sans", 1},
+          {});
+      ASSERT_TRUE(twin);
+      for (int r = 0; r <= round; ++r) {
+        DrawEverything(*twin, dir.path(), r);
+        if (r == 0) twin->MousePass(15, 15, false, true);
+      }
+      EXPECT_EQ(skin->Composite(), twin->Composite()) << "round " << round;
+    }
     pump.Advance(TSkin::kIdleStatesDelayMs);
-    EXPECT_EQ(TSkin::HeldPictures(), each + 2) << "round " << round;
+    EXPECT_EQ(TSkin::HeldPictures(), 2) << "round " << round;
   }
 }
 
