@@ -7,7 +7,7 @@
 // Pictures read from the same file share one decoded copy for as long as any of them holds it
 // (the mouse picture behind every button of a page, the same frame named by several skins); a
 // change gives the changed one a copy of its own. A pointer from Get() stays valid until the
-// picture is let go or changed.
+// picture is let go, changed or patched.
 //
 // Every skin picture held decoded in the process is counted, so that a test can tell that a
 // hidden program holds none.

@@ -1,5 +1,6 @@
 // The program as a user meets it, under a private X server: the time from starting
-// "zentak Simulate" to the main window's first paint; started with "Hide" so that it sits in
+// "zentak Simulate" to the main window's first paint (median of five starts, with the CPU time
+// of the program's main thread until then); started with "Hide" so that it sits in
 // the tray with no page refreshing, how often it wakes up (voluntary context switches of all its
 // threads over 10 s) and how much memory it holds (VmRSS settled, VmHWM the peak); and shown, the
 // memory with the first page on the screen, the time from a click on a function-page tab to the
@@ -123,6 +124,21 @@ double UntilPainted(xcb_connection_t* c, xcb_window_t root, Clock::time_point st
   return -1;
 }
 
+// CPU time of the program's main thread (where the windows draw), in milliseconds: the wall
+// times stretch with the machine's load, this does not.
+double MainThreadCpuMs(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = 0;
+  in >> ns;
+  return ns / 1e6;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 void BM_FirstPaint(benchmark::State& state) {
   PrivateXServer server;
   if (server.Display().empty()) {
@@ -131,22 +147,27 @@ void BM_FirstPaint(benchmark::State& state) {
   }
   xcb_connection_t* c = xcb_connect(server.Display().c_str(), nullptr);
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  std::vector<double> starts, cpu;
   for (auto _ : state) {
     TempDir data;
     const auto start = Clock::now();
     const pid_t pid = Start(server.Display(), data.path(), {"Simulate"});
     const double ms = UntilPainted(c, root, start);
+    cpu.push_back(MainThreadCpuMs(pid));
     Stop(pid);
     if (ms < 0) {
       state.SkipWithError("the window never painted");
       break;
     }
     state.SetIterationTime(ms / 1000);
-    state.counters["first_paint_ms"] = ms;
+    starts.push_back(ms);
   }
+  // The median of the starts: one start slowed by the machine does not move it.
+  state.counters["first_paint_ms"] = Median(starts);
+  state.counters["first_paint_cpu_ms"] = Median(cpu);
   xcb_disconnect(c);
 }
-BENCHMARK(BM_FirstPaint)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaint)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 long Field(const std::filesystem::path& status, const std::string& key) {
   std::ifstream in(status);
@@ -168,15 +189,6 @@ void KeepMemoryMap(pid_t pid, const std::string& label) {
   // Read as a stream: /proc files tell a size of 0, so a file copy would copy nothing.
   std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
   std::ofstream(std::filesystem::path(folder) / (label + ".smaps")) << in.rdbuf();
-}
-
-// CPU time of the program's main thread (where the windows draw), in milliseconds: the wall
-// times below stretch with the machine's load, this does not.
-double MainThreadCpuMs(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-  double ns = 0;
-  in >> ns;
-  return ns / 1e6;
 }
 
 // Voluntary context switches of every thread of the process.
@@ -293,12 +305,6 @@ double UntilSettled(XSession& x, const XSession::Window& w, const skin::Rect& ar
     }
   }
   return changed ? std::chrono::duration<double, std::milli>(lastChange - start).count() : -1;
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 // Shown: memory with the first page, page switches, a language change, memory after every page
