@@ -19,7 +19,7 @@ Bitmap::Bitmap(int width, int height) {
   width_ = width;
   height_ = height;
   stride_ = (width * 3 + 3) & ~3;
-  data_.assign(std::size_t(stride_) * std::size_t(height), 0);
+  data_ = PixelBuffer(std::size_t(stride_) * std::size_t(height));
 }
 
 Colour Bitmap::Pixel(int x, int y) const {

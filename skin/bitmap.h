@@ -3,10 +3,10 @@
 // of four bytes (so a QImage can wrap the rows without copying). Every pixel operation of the
 // skins works on these rows directly and clips to the picture.
 #include <cstdint>
-#include <vector>
 
 #include "skin/colour.h"
 #include "skin/geometry.h"
+#include "skin/pixel_buffer.h"
 
 namespace skin {
 
@@ -30,12 +30,12 @@ class Bitmap {
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
   Rect Bounds() const { return {0, 0, width_, height_}; }
 
-  std::uint8_t* Row(int y) { return data_.data() + std::size_t(y) * std::size_t(stride_); }
+  std::uint8_t* Row(int y) { return data_.Data() + std::size_t(y) * std::size_t(stride_); }
   const std::uint8_t* Row(int y) const {
-    return data_.data() + std::size_t(y) * std::size_t(stride_);
+    return data_.Data() + std::size_t(y) * std::size_t(stride_);
   }
-  std::uint8_t* Data() { return data_.data(); }
-  const std::uint8_t* Data() const { return data_.data(); }
+  std::uint8_t* Data() { return data_.Data(); }
+  const std::uint8_t* Data() const { return data_.Data(); }
 
   // 0x00BBGGRR; black outside the picture.
   Colour Pixel(int x, int y) const;
@@ -57,7 +57,7 @@ class Bitmap {
   int width_ = 0;
   int height_ = 0;
   int stride_ = 0;
-  std::vector<std::uint8_t> data_;
+  PixelBuffer data_;
 };
 
 }  // namespace skin
