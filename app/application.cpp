@@ -6,7 +6,7 @@
 #include "app/autostart.h"
 #include "app/data_files.h"
 #include "app/firmware_hookup.h"
-#include "app/instance_client.h"
+#include "app/instance_handoff.h"
 #include "app/instance_server.h"
 #include "app/program_names.h"
 #include "app/program_version.h"
@@ -17,11 +17,6 @@
 #include "platform/runtime_dir.h"
 
 namespace app {
-namespace {
-
-constexpr char kSocketName[] = "instance.sock";
-
-}  // namespace
 
 Application::Application(platform::Pump& pump, platform::HidController& hid,
                          device::MainWindowPort& port, ui::StartupWindow& window,
@@ -64,7 +59,7 @@ bool Application::SingleInstanceStep() {
     return false;
   }
   if (lock == InstanceLock::Result::HeldElsewhere) {
-    ContactRunningInstance();
+    HandToRunningInstance(pump_, *runtimeDir_, words_);
     return false;
   }
   // "Destroy" never starts the program, also when nothing ran.
@@ -83,7 +78,7 @@ bool Application::SingleInstanceStep() {
     // Acted on from the main loop, not from inside the socket's notification.
     pump_.Post([this, request] { HandleInstanceRequest(request); });
   });
-  if (!server_->Listen(*runtimeDir_ / kSocketName)) {
+  if (!server_->Listen(*runtimeDir_ / kInstanceSocketName)) {
     std::fprintf(stderr, "Later starts cannot reach this instance (no socket)\n");
     server_.reset();
   }
@@ -110,20 +105,6 @@ bool Application::SingleInstanceStep() {
     return false;
   }
   return true;
-}
-
-void Application::ContactRunningInstance() {
-  const std::filesystem::path socket = *runtimeDir_ / kSocketName;
-  if (words_.destroy) {
-    std::unique_ptr<RunningProcess> running;
-    const InstanceRequest request =
-        words_.destroyDelete ? InstanceRequest::CloseAndDelete : InstanceRequest::Close;
-    if (DeliverInstanceRequest(pump_, socket, request, &running, kRequestTakenWaitMs) &&
-        KivWindow_IsProcessExist(pump_, running.get(), kDestroyWaitMs))
-      running->Terminate();
-    return;
-  }
-  if (SendInstanceRequest(socket, InstanceRequest::Show)) pump_.Sleep(kShowRequestLingerMs);
 }
 
 void Application::FailStartup(const std::string& text) {

@@ -33,14 +33,6 @@ struct LifecycleHooks {
 
 class Application {
  public:
-  // How long a "Destroy" start waits for the running instance before ending it, and how long a
-  // plain second start lingers after asking it to show its window.
-  static constexpr platform::Tick kDestroyWaitMs = 5000;
-  static constexpr platform::Tick kShowRequestLingerMs = 200;
-  // How long "Destroy" gives an instance that is still starting up to read its request; the
-  // wait for its end starts once it has.
-  static constexpr platform::Tick kRequestTakenWaitMs = 10000;
-
   Application(platform::Pump& pump, platform::HidController& hid, device::MainWindowPort& port,
               ui::StartupWindow& window, std::vector<device::DeviceFactory> factories,
               CommandLine words, LifecycleHooks hooks = {});
@@ -89,7 +81,6 @@ class Application {
  private:
   bool SingleInstanceStep();
   // A later start: passes its request to the running instance.
-  void ContactRunningInstance();
   void FailStartup(const std::string& text);
 
   platform::Pump& pump_;

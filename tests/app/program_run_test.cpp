@@ -64,9 +64,9 @@ class ProgramRunTest : public ::testing::Test {
   fs::path Resource(const std::string& name) const { return bin_ / name; }
 
   // Starts the program with `words`; the process ends with the test at the latest.
-  QProcess& Start(const QStringList& words) {
+  QProcess& Start(const QStringList& words, const QProcessEnvironment& env) {
     auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(Environment());
+    process->setProcessEnvironment(env);
     // Into a file, not the test's own output: a driver process that the program starts keeps
     // these open and must not hold up whoever reads the test's output.
     process->setStandardOutputFile(QProcess::nullDevice());
@@ -77,6 +77,7 @@ class ProgramRunTest : public ::testing::Test {
     processes_.push_back(std::move(process));
     return *processes_.back();
   }
+  QProcess& Start(const QStringList& words) { return Start(words, Environment()); }
 
   QProcessEnvironment Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -88,8 +89,9 @@ class ProgramRunTest : public ::testing::Test {
   }
 
   // Runs a start that is expected to end by itself; its exit code, or -1 when it did not end.
-  int RunToEnd(const QStringList& words) {
-    QProcess& process = Start(words);
+  int RunToEnd(const QStringList& words) { return RunToEnd(words, Environment()); }
+  int RunToEnd(const QStringList& words, const QProcessEnvironment& env) {
+    QProcess& process = Start(words, env);
     if (!process.waitForFinished(kDeadlineMs)) return -1;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   }
@@ -167,6 +169,14 @@ TEST_F(ProgramRunTest, HiddenSimulatedStartKeepsRunningWithItsDataFiles) {
 
   // A plain second start asks the first to show itself and ends; the first goes on.
   EXPECT_EQ(RunToEnd({}), 0);
+  EXPECT_EQ(first.state(), QProcess::Running);
+  // It hands over before it connects to the display: one that cannot reach any display does
+  // the same (connecting would have ended it with an error).
+  QProcessEnvironment noDisplay = Environment();
+  noDisplay.insert("QT_QPA_PLATFORM", "xcb");
+  noDisplay.remove("DISPLAY");
+  noDisplay.remove("WAYLAND_DISPLAY");
+  EXPECT_EQ(RunToEnd({}, noDisplay), 0);
   EXPECT_EQ(first.state(), QProcess::Running);
 
   EXPECT_EQ(RunToEnd({"Destroy"}), 0);
