@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
+#include "common/heap.h"
 #include "skin/mask_region.h"
 #include "skin/picture_loader.h"
 
@@ -282,13 +279,12 @@ void TSkin::ApplyReplacement(const Replacement& r, std::array<SkinPicture*, 4> t
                              double scale) {
   const Rect area = DeviceRect(r.area, scale);
   const Point from = r.wholeWindow ? Point{area.left, area.top} : Point{0, 0};
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    std::string file = r.files[i];
+  auto patch = [&](std::size_t target, const std::string& file) {
+    return !file.empty() && targets[target]->Patch(r.control, r.folder / file, area, from);
+  };
+  for (std::size_t i = 0; i < targets.size(); ++i)
     // A missing "Disable" file takes "Normal".
-    if (i == kDisableFile && (file.empty() || !SamplePicture(r.folder / file, {})))
-      file = r.files[0];
-    if (!file.empty()) targets[i]->Patch(r.control, r.folder / file, area, from);
-  }
+    if (!patch(i, r.files[i]) && i == kDisableFile) patch(i, r.files[0]);
 }
 
 void TSkin::SetOverlayImages(std::string_view name, const std::filesystem::path& folder,
@@ -564,10 +560,8 @@ void TSkin::ReleaseStates() {
     for (auto& [button, overlays] : screen_->overlays)
       for (SkinPicture& p : overlays) p.Release();
   }
-#if defined(__GLIBC__)
-  // Freed pictures lie in the middle of the heap, where the allocator keeps them otherwise.
-  malloc_trim(0);
-#endif
+  // Small freed pictures lie in the middle of the heap (large ones went back already).
+  heap::ReturnFreePages();
 }
 
 void TSkin::ResetHover() { MousePass(0, 0, false, false); }

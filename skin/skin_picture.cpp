@@ -143,38 +143,36 @@ const Bitmap* SkinPicture::Get() {
   return held_ ? Pixels() : nullptr;
 }
 
-Bitmap* SkinPicture::Change() {
-  if (!Get()) return nullptr;
+Bitmap& SkinPicture::OwnPixels() {
   if (shared_) {
     // The other readers of the file keep its pixels as they are.
     live_ = *shared_;
     shared_.reset();
   }
+  return live_;
+}
+
+Bitmap* SkinPicture::Change() {
+  if (!Get()) return nullptr;
   changed_ = true;
   packed_.clear();
   packed_.shrink_to_fit();
-  return &live_;
+  return &OwnPixels();
 }
 
-void SkinPicture::Patch(const std::string& name, const std::filesystem::path& file,
+bool SkinPicture::Patch(const std::string& name, const std::filesystem::path& file,
                         const Rect& area, Point from) {
-  if (!SamplePicture(file, {})) return;
+  if (!SamplePicture(file, {})) return false;
   std::erase_if(patches_, [&](const PatchFile& p) { return p.name == name; });
   patches_.push_back({name, file, area, from});
-  if (!held_ && !changed_) return;  // applied when next read
   // Pixels held now take it at once, in pixels of their own; a changed picture is never read
   // from its file again, so its pixels (unpacked when let go) are all there is to patch.
-  Bitmap* pixels = nullptr;
   if (changed_) {
-    pixels = Change();
-  } else {
-    if (shared_) {
-      live_ = *shared_;
-      shared_.reset();
-    }
-    pixels = &live_;
+    if (Bitmap* pixels = Change()) ApplyPatch(*pixels, patches_.back());
+  } else if (held_) {
+    ApplyPatch(OwnPixels(), patches_.back());
   }
-  if (pixels) ApplyPatch(*pixels, patches_.back());
+  return true;
 }
 
 void SkinPicture::ApplyPatch(Bitmap& picture, const PatchFile& patch) const {

@@ -48,9 +48,9 @@ class SkinPicture {
   // Copies the picture of `file` (from its point `from`, read at this picture's scale) over
   // `area` of this one, now when it is held and again whenever it is read from its file, after
   // the patches made before; a later patch under the same `name` takes the place of the earlier
-  // one. A file that holds no picture patches nothing, and the earlier patch under the name
-  // stays. A patched picture is still read from its files when let go, never packed.
-  void Patch(const std::string& name, const std::filesystem::path& file, const Rect& area,
+  // one. A file that holds no picture patches nothing (false), and the earlier patch under the
+  // name stays. A patched picture is still read from its files when let go, never packed.
+  bool Patch(const std::string& name, const std::filesystem::path& file, const Rect& area,
              Point from);
   // Lets the decoded pixels go. The picture object stays where it is (empty), so that whoever
   // still points at it sees no pixels rather than freed memory.
@@ -65,6 +65,8 @@ class SkinPicture {
 
  private:
   void Hold(Bitmap picture);
+  // Its pixels, copied out of the shared file first when they are shared.
+  Bitmap& OwnPixels();
   const Bitmap* Pixels() const { return shared_ ? shared_.get() : &live_; }
   void Drop();
 

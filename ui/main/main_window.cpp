@@ -12,8 +12,8 @@
 #include <QScreen>
 #include <QUrl>
 #include <cstdio>
-#include <malloc.h>
 
+#include "common/heap.h"
 #include "common/paths.h"
 #include "common/utf16.h"
 #include "device/language_entries.h"
@@ -279,7 +279,7 @@ void TForm1::HideToTray() {
     destroy();
     ReleaseFonts();
     QPixmapCache::clear();
-    malloc_trim(0);
+    heap::ReturnFreePages();
   } else if (isVisible()) {
     closedToTaskbar_ = true;
     showMinimized();
