@@ -80,7 +80,6 @@ class Application {
 
  private:
   bool SingleInstanceStep();
-  // A later start: passes its request to the running instance.
   void FailStartup(const std::string& text);
 
   platform::Pump& pump_;
